@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"UserAndPassword", "ftp://me:secret@host:8080/a/b?x=1#top", "ftp", "me", "secret", "host", 8080, "/a/b", "x=1",
                 "top", "/a/b?x=1#top"},
         UrlCase{"UserOnly", "http://me@host/", "http", "me", "", "host", 80, "/", "", "", "/"},
+        UrlCase{"UserThenPort", "http://me@host:8080/", "http", "me", "", "host", 8080, "/", "", "", "/"},
         UrlCase{"ColonAfterTheSlashIsPath", "host/a:b", "http", "", "", "host", 80, "/a:b", "", "", "/a:b"},
         UrlCase{"QuestionMarkInTheFragment", "http://host#f?x", "http", "", "", "host", 80, "/", "", "f?x", "/#f?x"},
         UrlCase{"PortWithoutPath", "host:81", "http", "", "", "host", 81, "/", "", "", "/"},
