@@ -1,8 +1,16 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // Decoded sound: interleaved samples in a heap block owned by the caller.
+// Sound OpenAL can play: mono or stereo, at a rate a header may honestly
+// claim. Anything else is refused before memory is sized by it.
+constexpr long long kMostHertz = 192000;
+inline bool PlayableLayout(long long channels, long long hertz) {
+    return (channels == 1 || channels == 2) && hertz >= 1 && hertz <= kMostHertz;
+}
+
 struct DecodedAudio {
     unsigned char* samples = nullptr;
     int length = 0;    // sample frames
@@ -17,3 +25,7 @@ DecodedAudio DecodeWave(FILE* file);
 
 // An Ogg Vorbis stream as 16-bit signed samples.
 DecodedAudio DecodeOgg(FILE* file);
+
+// The file named in the system's bytes, decoded by its ending (".wav" or
+// ".ogg", in any case). It touches no String, so a loader thread may call it.
+DecodedAudio DecodeAudioFile(const std::string& systemPath);
