@@ -6,9 +6,16 @@
 // and a rename, so that a crash, a full disk or a power cut leaves either
 // the old content or the new one whole. What the player set up stays: a
 // symbolic link keeps pointing where it did and its target gets the new
-// content, the file keeps its permission bits, and a file its owner may not
-// write is not replaced. Each process has its own scratch name, so two
-// instances never write into one scratch file.
+// content, a hard link stays one, the file keeps its owner, group and
+// permission bits, and a file its owner may not write is not replaced.
+// Where no scratch file can stand in (a folder that may not be written, a
+// file mounted on its own, an owner that cannot be kept) the file is
+// written where it is, as a plain write would.
 // Returns 0; -1 when the file cannot be replaced; -2 when the bytes could not
-// all be written. On failure the old content is untouched.
+// all be written. On failure errno tells why.
 int ReplaceFileContent(const std::string& path, const std::string& bytes);
+
+// Where the state file is, named in full for the player: it lives in the
+// folder the game is started in, which the installed launcher makes the
+// player's data folder.
+std::string StateFilePath();
