@@ -40,10 +40,51 @@ int windowHeight;
 // The same holds for focus, which the loop checks every frame: asked of the
 // window system, each check waits for it to finish showing the last frame.
 bool windowFocused;
+constexpr int kButtons = GLFW_MOUSE_BUTTON_LAST + 1;
+bool heldButtons[kButtons];
+// Buttons held as the last window closed: the new window knows nothing of them.
+bool carriedButtons[kButtons];
+
+void ReportButton(int button, int action) {
+    if (callbacks.mouseButton) callbacks.mouseButton(button, action);
+}
+
+bool AnythingCarried() {
+    for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) {
+        if (IsCarriedKey(key3)) return true;
+    }
+    for (bool carried : carriedButtons) {
+        if (carried) return true;
+    }
+    return false;
+}
+
+// Whatever was held through the making of the window is let go once the
+// devices no longer hold it, or all at once when the focus goes.
+void LetGoOfCarriedInput(const DeviceHold& hold) {
+    LetGoOfCarriedKeys([&](int key3) { return HoldsKey(hold, key3); }, callbacks.key);
+    for (int button = 0; button < kButtons; ++button) {
+        if (!carriedButtons[button] || HoldsButton(hold, button)) continue;
+        carriedButtons[button] = false;
+        heldButtons[button] = false;
+        ReportButton(button, RELEASE);
+    }
+}
+
+void LetGoOfCarriedInputNoLongerHeld() {
+    if (AnythingCarried()) LetGoOfCarriedInput(ReadDeviceHold());
+}
+
+void CarryHeldInput() {
+    CarryHeldKeys();
+    for (int button = 0; button < kButtons; ++button) carriedButtons[button] = heldButtons[button];
+}
 
 void OnKey(GLFWwindow*, int key3, int, int action, int) {
-    if (action == GLFW_REPEAT && !keyRepeat) return;
+    // A key held through the making of this window is still the same press.
+    if (action == GLFW_PRESS && IsCarriedKey(key3)) action = GLFW_REPEAT;
     int key = CodeOfKeyEvent(key3, action);
+    if (action == GLFW_REPEAT && !keyRepeat) return;
     if (key == KEY_UNKNOWN || !callbacks.key) return;
     callbacks.key(key, action == GLFW_RELEASE ? RELEASE : PRESS);
 }
@@ -52,8 +93,14 @@ void OnChar(GLFWwindow*, unsigned int codepoint) {
     if (callbacks.character) callbacks.character(static_cast<int>(codepoint), PRESS);
 }
 
+// Buttons do not repeat: a carried button pressed again was let go unseen.
 void OnMouseButton(GLFWwindow*, int button, int action, int) {
-    if (callbacks.mouseButton) callbacks.mouseButton(button, action == GLFW_PRESS ? PRESS : RELEASE);
+    if (button < 0 || button >= kButtons) return;
+    bool carried = carriedButtons[button];
+    carriedButtons[button] = false;
+    if (carried && action == GLFW_PRESS) ReportButton(button, RELEASE);
+    heldButtons[button] = action == GLFW_PRESS;
+    ReportButton(button, action == GLFW_PRESS ? PRESS : RELEASE);
 }
 
 void OnCursorPos(GLFWwindow*, double x, double y) {
@@ -65,7 +112,12 @@ void OnWindowSize(GLFWwindow*, int width, int height) {
     windowHeight = height;
 }
 
-void OnWindowFocus(GLFWwindow*, int focused) { windowFocused = focused == GLFW_TRUE; }
+// GLFW lets go of the keys and buttons it knows of as the focus goes; those
+// carried from the last window go with them.
+void OnWindowFocus(GLFWwindow*, int focused) {
+    windowFocused = focused == GLFW_TRUE;
+    if (!windowFocused) LetGoOfCarriedInput(DeviceHold());
+}
 
 // 2.7 closes the window only when the callback agrees; the window stays
 // until CloseWindow, since GLFW 3 forbids destroying it inside a callback.
@@ -129,7 +181,7 @@ bool OpenWindow(int width, int height, int redBits, int greenBits, int blueBits,
     window = glfwCreateWindow(width, height, title.c_str(), monitor, nullptr);
     if (!window) return false;
     closeAccepted = false;
-    ForgetHeldKeys();
+    CarryHeldInput();
     glfwMakeContextCurrent(window);
     glfwGetWindowSize(window, &windowWidth, &windowHeight);
     windowFocused = glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
@@ -170,23 +222,21 @@ int GetWindowParam(int param) {
 void SwapBuffers() {
     if (!window) return;
     glfwSwapBuffers(window);
-    if (autoPollEvents) glfwPollEvents();
+    if (autoPollEvents) PollEvents();
 }
 
 void SwapInterval(int interval) {
     if (window) glfwSwapInterval(interval);
 }
 
-void PollEvents() { glfwPollEvents(); }
+void PollEvents() {
+    glfwPollEvents();
+    LetGoOfCarriedInputNoLongerHeld();
+}
 
-void WaitEvents() { glfwWaitEvents(); }
-
-// A key held across a layout change still answers to the code it was
-// pressed with.
-int GetKey(int key) {
-    int key3 = HeldKeyWithCode(key);
-    if (!window || key3 == GLFW_KEY_UNKNOWN) return RELEASE;
-    return glfwGetKey(window, key3) == GLFW_PRESS ? PRESS : RELEASE;
+void WaitEvents() {
+    glfwWaitEvents();
+    LetGoOfCarriedInputNoLongerHeld();
 }
 
 void GetMousePos(int* x, int* y) {

@@ -108,7 +108,6 @@ void SwapInterval(int interval);
 
 void PollEvents();
 void WaitEvents();
-int GetKey(int key);
 void GetMousePos(int* x, int* y);
 void Enable(int feature);
 void Disable(int feature);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include "host/glfw2.h"
+
 // Shared by the parts of the GLFW 2.7 layer; not for its users.
 namespace glfw2 {
 
@@ -8,11 +12,25 @@ namespace glfw2 {
 // while it is held leaves no key down.
 int CodeOfKeyEvent(int key3, int action);
 
-// The held GLFW 3 key that was pressed with a 2.7 code, GLFW_KEY_UNKNOWN when
-// there is none.
-int HeldKeyWithCode(int key2);
+// Keys held as a window closes stay held in the next one, which knows
+// nothing of them: a carried key's press there is a repeat, and its code is
+// still the one it was pressed with.
+void CarryHeldKeys();
+bool IsCarriedKey(int key3);
 
-// A new window starts with every key up.
-void ForgetHeldKeys();
+// Reports as let go each carried key that is no longer down.
+void LetGoOfCarriedKeys(const std::function<bool(int key3)>& stillDown, KeyFun report);
+
+// What the keyboard and pointer hold now, whichever window has them. A key
+// or button let go outside the game's window, or while it had none, sends
+// the window no event. Unknown where the window system cannot be asked.
+struct DeviceHold {
+    bool known = false;
+    char keys[32] = {};
+    unsigned int buttons = 0;
+};
+DeviceHold ReadDeviceHold();
+bool HoldsKey(const DeviceHold& hold, int key3);
+bool HoldsButton(const DeviceHold& hold, int button);
 
 }  // namespace glfw2

@@ -1,6 +1,7 @@
 #include <GLFW/glfw3.h>
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "host/glfw2.h"
@@ -83,6 +84,8 @@ KeyTable NoKeysHeld() {
 
 // The code each held key was pressed with.
 KeyTable heldCodes = NoKeysHeld();
+// Keys held as the last window closed: the new window knows nothing of them.
+std::array<bool, GLFW_KEY_LAST + 1> carriedKeys{};
 
 bool IsGlfw3Key(int key3) { return key3 >= 0 && key3 <= GLFW_KEY_LAST; }
 
@@ -98,20 +101,25 @@ int KeyFromGlfw3(int key3) {
 
 int CodeOfKeyEvent(int key3, int action) {
     if (!IsGlfw3Key(key3)) return KEY_UNKNOWN;
-    if (action == GLFW_PRESS) heldCodes[key3] = KeyFromGlfw3(key3);
+    if (action == GLFW_PRESS && !carriedKeys[key3]) heldCodes[key3] = KeyFromGlfw3(key3);
+    carriedKeys[key3] = false;
     int code = heldCodes[key3];
     if (action == GLFW_RELEASE) heldCodes[key3] = KEY_UNKNOWN;
     return code;
 }
 
-int HeldKeyWithCode(int key2) {
-    if (key2 == KEY_UNKNOWN) return GLFW_KEY_UNKNOWN;
-    for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) {
-        if (heldCodes[key3] == key2) return key3;
-    }
-    return GLFW_KEY_UNKNOWN;
+void CarryHeldKeys() {
+    for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) carriedKeys[key3] = heldCodes[key3] != KEY_UNKNOWN;
 }
 
-void ForgetHeldKeys() { heldCodes = NoKeysHeld(); }
+bool IsCarriedKey(int key3) { return IsGlfw3Key(key3) && carriedKeys[key3]; }
+
+void LetGoOfCarriedKeys(const std::function<bool(int key3)>& stillDown, KeyFun report) {
+    for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) {
+        if (!carriedKeys[key3] || stillDown(key3)) continue;
+        int code = CodeOfKeyEvent(key3, GLFW_RELEASE);
+        if (code != KEY_UNKNOWN && report) report(code, RELEASE);
+    }
+}
 
 }  // namespace glfw2

@@ -7,7 +7,6 @@
 
 #include "host/glfw2.h"
 #include "host/heap_reuse.h"
-#include "host/key_translation.h"
 #include "host/spawn.h"
 #include "runtime/errors.h"
 #include "runtime/system_text.h"
@@ -81,13 +80,6 @@ void KpGlfwGame::OpenUrl(String url) {
     std::thread([child] { waitpid(child, nullptr, 0); }).detach();
 }
 
-void KpGlfwGame::ReleaseHeldKeys() {
-    for (int key = 0; key <= glfw2::KEY_LAST; ++key) {
-        int code = TransKey(key);
-        if (code != 0 && glfw2::GetKey(key) == glfw2::PRESS) KeyEvent(kKeyUp, code);
-    }
-}
-
 bool KpGlfwGame::OpenGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                 int stencil, bool fullscreen) {
     glfw2::OpenWindowHint(glfw2::REFRESH_RATE, 60);
@@ -101,7 +93,6 @@ bool KpGlfwGame::OpenGlfwWindow(int width, int height, int red, int green, int b
 
 void KpGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
-    ReleaseHeldKeys();
     glfw2::VidMode desktop;
     glfw2::GetDesktopMode(&desktop);
     glfw2::CloseWindow();

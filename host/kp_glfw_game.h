@@ -52,6 +52,5 @@ private:
     bool OpenGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
                         bool fullscreen);
     void RunUpdates();
-    void ReleaseHeldKeys();
     void InstallCallbacks();
 };

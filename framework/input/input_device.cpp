@@ -16,6 +16,10 @@ constexpr int kFirstPadKey = 256;
 
 bool IsKeyCode(int key) { return key >= 1 && key < kKeys; }
 
+int PadKey(int unit, int button) { return kFirstPadKey + unit * kPadButtons + button; }
+
+bool IsPadKey(int key) { return key >= kFirstPadKey && key < PadKey(kPads, 0); }
+
 // The left mouse button and the first touch are one and the same.
 int MirrorOf(int key) {
     if (key == kMouseLeft) return kFirstTouch;
@@ -160,20 +164,42 @@ int c_InputDevice::p_MotionEvent(int event, int, float x, float y, float z) {
 }
 
 int c_InputDevice::p_BeginUpdate() {
-    for (int unit = 0; unit < kPads; ++unit) {
+    int unit = 0;
+    for (; unit < kPads; ++unit) {
         c_JoyState* pad = m_pads[unit];
         if (!KpGame::_game->PollJoystick(unit, pad->m_stickX, pad->m_stickY, pad->m_trigger, pad->m_buttons)) break;
-        for (int button = 0; button < kPadButtons; ++button) {
-            int key = kFirstPadKey + unit * kPadButtons + button;
-            if (!pad->m_buttons[button]) {
-                m_keyState[key] = false;
-            } else if (!m_keyState[key]) {
-                m_keyState[key] = true;
-                CountHit(key);
-            }
+        TakePadButtons(unit);
+    }
+    // A pad that goes away lets go of everything at once, and so do the pads
+    // behind it, which are no longer read; one that comes back starts afresh.
+    for (; unit < kPads; ++unit) ReleasePad(unit);
+    return 0;
+}
+
+void c_InputDevice::TakePadButtons(int unit) {
+    c_JoyState* pad = m_pads[unit];
+    for (int button = 0; button < kPadButtons; ++button) {
+        int key = PadKey(unit, button);
+        if (!pad->m_buttons[button]) {
+            m_keyState[key] = false;
+        } else if (!m_keyState[key]) {
+            m_keyState[key] = true;
+            CountHit(key);
         }
     }
-    return 0;
+}
+
+void c_InputDevice::ReleasePad(int unit) {
+    c_JoyState* pad = m_pads[unit];
+    for (int side = 0; side < 2; ++side) {
+        pad->m_stickX[side] = 0;
+        pad->m_stickY[side] = 0;
+        pad->m_trigger[side] = 0;
+    }
+    for (int button = 0; button < kPadButtons; ++button) {
+        pad->m_buttons[button] = false;
+        m_keyState[PadKey(unit, button)] = false;
+    }
 }
 
 void c_InputDevice::ReleaseKeysLetGo() {
@@ -186,20 +212,29 @@ void c_InputDevice::ReleaseKeysLetGo() {
 }
 
 // The focus goes with a suspension, and the window system lets go of every
-// key then: a key let go before the game saw it is up when the game is
-// back, not pressed on whatever the game shows by then.
+// key and button then, wherever they are let go later: nothing held or hit
+// before it acts when the game is back. Pads are read afresh each update.
 int c_InputDevice::p_Suspend() {
-    ReleaseKeysLetGo();
+    for (int key = 1; key < kKeys; ++key) {
+        if (IsPadKey(key)) continue;
+        m_keyState[key] = false;
+        m_releaseDue[key] = false;
+    }
+    ForgetHits();
     return 0;
 }
 
 int c_InputDevice::p_EndUpdate() {
     ReleaseKeysLetGo();
+    ForgetHits();
+    return 0;
+}
+
+void c_InputDevice::ForgetHits() {
     for (int i = 0; i < m_hitQueueLength; ++i) m_hitCount[m_hitQueue[i]] = 0;
     m_hitQueueLength = 0;
     m_charRead = 0;
     m_charWrite = 0;
-    return 0;
 }
 
 int c_InputDevice::p_SetKeyboardEnabled(bool enabled) {

@@ -21,7 +21,7 @@ public:
     Array<c_JoyState*> m_pads;
     Array<bool> m_keyState;
     // Keys let go before any update saw them down, released as that update
-    // ends or as the game is suspended.
+    // ends.
     Array<bool> m_releaseDue;
     int m_hitQueueLength = 0;
     Array<int> m_hitQueue;
@@ -66,6 +66,9 @@ private:
     void ReleaseKey(int key);
     void CountHit(int key);
     void ReleaseKeysLetGo();
+    void ForgetHits();
+    void TakePadButtons(int unit);
+    void ReleasePad(int unit);
     void SetMousePosition(float x, float y);
     void SetTouchPosition(int index, float x, float y);
 };

@@ -50,6 +50,7 @@ struct Colour {
 constexpr Colour kSky{20, 80, 160};         // the title's background
 constexpr Colour kNight{0, 0, 80};          // the play background
 constexpr Colour kFur{229, 138, 60};        // the kangaroo
+constexpr Colour kBackdrop{130, 76, 24};    // the options box's orange over the sky
 constexpr Colour kRunnerBody{216, 64, 138};  // the runners
 
 struct Spot {
@@ -277,6 +278,19 @@ public:
     static bool IsTitle(const Frame& frame) {
         return frame.Share(kSky) > 0.4 && frame.Share(kSky, {505, 100, 10, 100}) < 0.1;
     }
+    static bool ShowsOptions(const Frame& frame) { return frame.Share(kBackdrop) > 0.3; }
+
+    // Opens the options box from the title: Left moves to the dial, Space
+    // turns it. The box takes keys once it has slid down to the top edge.
+    static Frame OpenOptions(const std::string& name) {
+        RealProgram::Hold("Left");
+        RealProgram::Wait(200);
+        RealProgram::Hold("space");
+        return ShotWhen(name, 10, OptionsSettled);
+    }
+    // The box has slid down to the top edge, and takes keys and clicks.
+    static bool OptionsSettled(const Frame& frame) { return frame.Share(kBackdrop, {440, 0, 50, 8}) > 0.9; }
+
     // Play, not paused: the kangaroo (and the lives, heads of it) shows.
     static bool IsPlay(const Frame& frame) { return frame.Share(kNight) > 0.5 && frame.Find(kFur).count > 20; }
     // The pause menu darkens the 640 x 480 window around the word "PAUSED".

@@ -5,19 +5,6 @@ namespace {
 
 constexpr Box kMusicRow{84, 166, 472, 26};
 
-constexpr Colour kBackdrop{130, 76, 24};  // the options box's orange over the sky
-
-bool ShowsOptions(const Frame& frame) { return frame.Share(kBackdrop) > 0.3; }
-
-// Opens the options box from the title: Left moves to the dial, Space
-// turns it. The box takes keys once it has slid down to the top edge.
-Frame OpenOptions(const std::string& name) {
-    RealProgram::Hold("Left");
-    RealProgram::Wait(200);
-    RealProgram::Hold("space");
-    return NewUser::ShotWhen(name, 10, [](const Frame& f) { return f.Share(kBackdrop, {440, 0, 50, 8}) > 0.9; });
-}
-
 void CursorToMusic() {
     for (int row = 0; row < 2; ++row) {
         RealProgram::Hold("Down");
@@ -31,7 +18,7 @@ TEST(NewUser, FindsTheMusicStepChangedInTheOptionsAfterARestart) {
     NewUser user;
     user.Start();
     ASSERT_TRUE(NewUser::IsTitle(NewUser::ShotWhen("options-title", 15, NewUser::IsTitle)));
-    ASSERT_TRUE(ShowsOptions(OpenOptions("options")));
+    ASSERT_TRUE(NewUser::ShowsOptions(NewUser::OpenOptions("options")));
     CursorToMusic();
     Frame loud = NewUser::Shot("options-music-loud");
     RealProgram::Hold("space");  // Loud to Normal
@@ -53,7 +40,7 @@ TEST(NewUser, FindsTheMusicStepChangedInTheOptionsAfterARestart) {
 
     user.Start();
     ASSERT_TRUE(NewUser::IsTitle(NewUser::ShotWhen("options-title-again", 15, NewUser::IsTitle)));
-    ASSERT_TRUE(ShowsOptions(OpenOptions("options-again")));
+    ASSERT_TRUE(NewUser::ShowsOptions(NewUser::OpenOptions("options-again")));
     CursorToMusic();
     Frame again = NewUser::Shot("options-music-again");
     EXPECT_LT(again.Difference(normal, kMusicRow), 1) << "the Music row shows Normal";

@@ -15,10 +15,12 @@ public:
     int pressedButton[4] = {-1, -1, -1, -1};
     std::vector<int> polled;
 
-    bool PollJoystick(int port, Array<float> x, Array<float>, Array<float>, Array<bool> buttons) override {
+    bool PollJoystick(int port, Array<float> x, Array<float> y, Array<float> z, Array<bool> buttons) override {
         polled.push_back(port);
         if (!present[port]) return false;
         x[0] = 0.25f * (port + 1);
+        y[1] = -1;
+        z[0] = 1;
         for (int b = 0; b < 32; ++b) buttons[b] = b == pressedButton[port];
         return true;
     }
@@ -155,6 +157,64 @@ TEST_F(Input, PadsArePolledUpToTheFirstGap) {
     device->p_EndUpdate();
     device->p_BeginUpdate();
     EXPECT_FALSE(kp_input_JoyDown(5, 0));
+}
+
+// A pad unplugged, out of range or asleep keeps no stick pushed and no
+// button held, nor do the pads behind it, which are no longer read.
+TEST_F(Input, APadThatGoesLetsGoOfEverythingAndOneThatComesBackIsReadAfresh) {
+    host.present[0] = host.present[1] = true;
+    host.pressedButton[0] = 3;
+    host.pressedButton[1] = 7;
+    device->p_BeginUpdate();
+    device->p_EndUpdate();
+
+    host.present[0] = false;
+    for (int update = 0; update < 3; ++update) {
+        device->p_BeginUpdate();
+        for (int unit : {0, 1}) {
+            c_JoyState* pad = device->m_pads[unit];
+            EXPECT_FLOAT_EQ(kp_input_JoyX(0, unit), 0) << unit;
+            EXPECT_FLOAT_EQ(kp_input_JoyY(1, unit), 0) << unit;
+            EXPECT_FLOAT_EQ(pad->m_trigger[0], 0) << "trigger of unit " << unit;
+            for (int button = 0; button < 32; ++button) {
+                EXPECT_FALSE(kp_input_JoyDown(button, unit)) << unit << " " << button;
+                EXPECT_FALSE(pad->m_buttons[button]) << unit << " " << button;
+            }
+        }
+        device->p_EndUpdate();
+    }
+
+    host.present[0] = true;
+    device->p_BeginUpdate();
+    EXPECT_EQ(kp_input_JoyHit(3, 0), 1) << "a button held as the pad comes back is a new press";
+    EXPECT_EQ(kp_input_JoyHit(7, 1), 1);
+    EXPECT_FLOAT_EQ(kp_input_JoyX(0, 0), 0.25f);
+}
+
+// Whatever was held or hit as the focus went acts no more when it is back:
+// keys, buttons, touches, hits and typed characters. Pads are read afresh.
+TEST_F(Input, ASuspensionLetsGoOfKeysButtonsTouchesAndHits) {
+    host.present[0] = true;
+    host.pressedButton[0] = 2;
+    device->p_BeginUpdate();
+    device->p_KeyEvent(1, 122);
+    device->p_KeyEvent(3, 'x');
+    device->p_MouseEvent(4, 1, 5, 5);
+    device->p_MouseEvent(4, 0, 5, 5);
+    device->p_TouchEvent(7, 3, 1, 1);
+    device->p_Suspend();
+
+    device->p_BeginUpdate();
+    for (int key : {122, 1, 2, 384, 387}) {
+        EXPECT_EQ(kp_input_KeyHit(key), 0) << key;
+        EXPECT_FALSE(kp_input_KeyDown(key)) << key;
+    }
+    EXPECT_EQ(kp_input_GetChar(), 0);
+    EXPECT_TRUE(kp_input_JoyDown(2, 0)) << "the pad still holds its button";
+    device->p_EndUpdate();
+
+    device->p_KeyEvent(1, 122);
+    EXPECT_EQ(kp_input_KeyHit(122), 1) << "a press after the suspension counts";
 }
 
 TEST_F(Input, CodesOutsideTheRangeReadAsNothing) {

@@ -1,6 +1,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -183,26 +184,61 @@ TEST_F(HostLoop, KeysAndMouseBecomeFrameworkEvents) {
     EXPECT_TRUE(clicked);
 }
 
-TEST_F(HostLoop, NewWindowReleasesHeldKeysFirst) {
-    host.SetUpdateRate(60);
-    int seqBefore = glfwGraphicsSeq;
-    recorder->onRender = [this](int turn) {
-        if (turn == 3) {
-            ASSERT_EQ(std::system("xdotool keydown b"), 0);
-        }
-        if (turn == 20) host.SetDeviceWindow(320, 200, 0);
-        if (turn == 25) {
-            EXPECT_EQ(host.GetDeviceWidth(), 320);
-            EXPECT_EQ(host.GetDeviceHeight(), 200);
-            EXPECT_EQ(std::system("xdotool keyup b"), 0);
-            recorder->Finish();
-        }
+// A key or button held as the window is made anew is one press until it is
+// let go, wherever that happens: X's key repeat in the new window brings no
+// release, and a release the new window never sees (a key let go before it
+// repeats, a button let go outside the window) still comes, once.
+TEST_F(HostLoop, AKeyOrButtonHeldThroughANewWindowIsOnePressUntilLetGo) {
+    struct Case {
+        const char* name;
+        const char* press;
+        const char* letGo;
+        int heldTurns;  // after the new window
+        std::vector<int> down;
+        std::vector<int> up;
     };
-    host.Run();
-    ASSERT_GE(recorder->keys.size(), 2u);
-    EXPECT_EQ(recorder->keys[0], std::make_pair(1, 66));
-    EXPECT_TRUE(Contains(recorder->keys, {{1, 66}, {2, 66}}));
-    EXPECT_EQ(glfwGraphicsSeq, seqBefore + 2);
+    const Case cases[] = {
+        {"a key held on into X's key repeat", "xdotool keydown b", "xdotool keyup b", 90, {1, 66}, {2, 66}},
+        {"a key let go before it repeats", "xdotool keydown b", "xdotool keyup b", 5, {1, 66}, {2, 66}},
+        {"a button let go outside the new window",
+         "xdotool search --name Vantaroo mousemove --window %1 30 40 mousedown 1", "xdotool mousemove 0 0 mouseup 1",
+         10, {4, 0}, {5, 0}},
+    };
+    for (const Case& c : cases) {
+        recorder = new Recorder;
+        host.SetDelegate(recorder);
+        host.SetUpdateRate(60);
+        std::vector<std::vector<int>> events;
+        std::size_t eventsBeforeLetGo = 0;
+        auto record = [&] {
+            for (const auto& key : recorder->keys) {
+                if (key.second == 66) events.push_back({key.first, key.second});
+            }
+            for (const auto& button : recorder->mouse) {
+                if (button[0] != 6) events.push_back({button[0], button[1]});
+            }
+            recorder->keys.clear();
+            recorder->mouse.clear();
+        };
+        recorder->onRender = [&](int turn) {
+            record();
+            if (turn == 3) {
+                ASSERT_EQ(std::system(c.press), 0);
+            }
+            if (turn == 20) host.SetDeviceWindow(320, 200, 0);
+            if (turn == 20 + c.heldTurns) {
+                eventsBeforeLetGo = events.size();
+                ASSERT_EQ(std::system(c.letGo), 0);
+            }
+            if (turn == 30 + c.heldTurns) recorder->Finish();
+        };
+        host.Run();
+        ASSERT_GE(events.size(), 2u) << c.name;
+        EXPECT_EQ(events.front(), c.down) << c.name;
+        EXPECT_EQ(std::count(events.begin(), events.end(), c.up), 1) << c.name;
+        EXPECT_EQ(events.back(), c.up) << c.name << ": let go only when let go";
+        EXPECT_EQ(std::count(events.begin(), events.begin() + eventsBeforeLetGo, c.up), 0) << c.name;
+    }
 }
 
 // A size the window library refuses still leaves the player a window, of
