@@ -83,13 +83,14 @@ TEST_F(Menu, UpAndDownTogetherKeepTheCursorOnTheWheel) {
 // dialog.
 TEST_F(Menu, OnTheConsoleEveryPlayersBackOpensTheQuitDialog) {
     kp_VTR_isOuya = 1;
+    host->pads = 4;
+    const int backButton = 6;
     for (int player = 0; player < 4; ++player) {
         SCOPED_TRACE(player);
-        const int backButton = 256 + 32 * player + 6;
-        Press(backButton);
+        host->padButtons[player][backButton] = true;
         Update();
         EXPECT_EQ(app->m_GameMode, 4);
-        Release(backButton);
+        host->padButtons[player][backButton] = false;
         app->m_GameMode = 1;
         Update(2);
     }

@@ -6,7 +6,8 @@
 // saved state kept in memory, no pads. Files come from the data folder
 // beside the test program, as for the game. OpenGL calls without a context
 // do nothing, so images load (without textures) and updates run at full
-// speed; renders need a window and belong in window tests.
+// speed; renders need a window and belong in window tests. Pads answer
+// only where a test plugs them in.
 class GameTestHost : public KpGlfwGame {
 public:
     int width = 640;
@@ -28,7 +29,14 @@ public:
         width = newWidth;
         height = newHeight;
     }
-    bool PollJoystick(int, Array<float>, Array<float>, Array<float>, Array<bool>) override { return false; }
+    // The first `pads` pads answer, with these buttons held.
+    int pads = 0;
+    bool padButtons[4][32] = {};
+    bool PollJoystick(int unit, Array<float>, Array<float>, Array<float>, Array<bool> buttons) override {
+        if (unit >= pads) return false;
+        for (int button = 0; button < 32; ++button) buttons[button] = padButtons[unit][button];
+        return true;
+    }
     void SetGlfwWindow(int newWidth, int newHeight, int, int, int, int, int, int, bool fullscreen) override {
         width = newWidth;
         height = newHeight;
