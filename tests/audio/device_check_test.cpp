@@ -21,6 +21,7 @@
 
 #include "native/audio/device_check.h"
 #include "tests/host/temp_folder.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -119,14 +120,6 @@ int CheckRunsWith(const std::string& variable) {
         if (environment.find(variable + '\0') != std::string::npos) ++count;
     }
     return count;
-}
-
-bool WaitFor(double seconds, const std::function<bool()>& holds) {
-    for (Clock::time_point start = Clock::now(); !holds();) {
-        if (SecondsSince(start) > seconds) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 // However the game ends, a check it started, stuck on the server, ends with
