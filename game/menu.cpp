@@ -111,18 +111,22 @@ String c_MyApp::TableText(const char* title, const char* single, int rows) {
 void c_MyApp::MenuTables() {
     if (m_Difficulty <= 0) return;
     m_ScoreTable = 10 * (m_Difficulty - 1);
-    int rowHeight = static_cast<int>(std::lround(m_ImageSizes[m_FontImage * 3 + 1] * 1.5));
-    int rows = rowHeight > 0 ? static_cast<int>(kp_VTR_jscrh / 2 - 90) / rowHeight : 1;
+    // The Top table's title, its rows and a blank line stand above the Last
+    // table, at the text's own line spacing.
+    const float topY = 60, lastY = kp_VTR_jscrh / 2 + 20;
+    const float scale = 1.5f;
+    const float lineHeight = m_ImageSizes[m_FontImage * 3 + 1] * scale;
+    int rows = lineHeight > 0 ? static_cast<int>(std::floor((lastY - topY) / lineHeight)) - 2 : 1;
     rows = std::max(1, std::min(10, rows));
     float x = kp_VTR_jscrw - PanelWidth() - 4.0f * m_MenuIntro + 20;
     bool shown = m_MenuPanelA == 0 && m_OptionsOpen == 0 && m_MenuCursor < 4;
     p_ResetDraw();
-    p_SetSize(1.5f, -3717);
+    p_SetSize(scale, -3717);
     p_SetCol(255, 200, 100, 1);
-    if (shown) p_Text(x, 60, TableText("Top ", "Highscore", rows), 0, 0, 0);
+    if (shown) p_Text(x, topY, TableText("Top ", "Highscore", rows), 0, 0, 0);
     m_ScoreTable += 30;
     p_SetCol(200, 255, 100, 1);
-    if (shown) p_Text(x, kp_VTR_jscrh / 2 + 20, TableText("Last ", "Last", rows), 0, 0, 0);
+    if (shown) p_Text(x, lastY, TableText("Last ", "Last", rows), 0, 0, 0);
     p_ResetDraw();
 }
 

@@ -117,12 +117,17 @@ DecodedAudio DecodeWave(FILE* file) {
     }
 }
 
+bool DecodedSoundFits(std::uint64_t frames, int channels) {
+    if (channels <= 0) return false;
+    return frames <= kMostSoundBytes / sizeof(short) / static_cast<unsigned>(channels);
+}
+
 DecodedAudio DecodeOgg(FILE* file) {
     OggReader reader(file);
     if (!reader.Opened()) return DecodedAudio();
     std::vector<short> samples;
     while (reader.Read(samples, reader.Hertz()) > 0) {
-        if (samples.size() * sizeof(short) > kMostSoundBytes) return DecodedAudio();
+        if (!DecodedSoundFits(samples.size() / reader.Channels(), reader.Channels())) return DecodedAudio();
     }
     DecodedAudio audio;
     std::size_t bytes = samples.size() * sizeof(short);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,10 @@ struct DecodedAudio {
 // A RIFF/WAVE file with PCM samples, passed on exactly as stored. Anything
 // else, or a file that ends early, gives no samples.
 DecodedAudio DecodeWave(FILE* file);
+
+// Whether `frames` sample frames of `channels` 16-bit samples fit in a
+// sound, whose size in bytes is handed on as an int.
+bool DecodedSoundFits(std::uint64_t frames, int channels);
 
 // An Ogg Vorbis stream as 16-bit signed samples.
 DecodedAudio DecodeOgg(FILE* file);

@@ -41,6 +41,20 @@ namespace {
 // Room for the longest Vorbis frame of any channel count stb_vorbis decodes.
 constexpr int kFrameRoom = 4096;
 
+// stb_vorbis takes all its memory from a zeroed block it is given, so
+// nothing it allocates outlives the block, not even the scratch memory its
+// setup leaves behind when a damaged stream fails. The first block holds any
+// comment list the header can ask for: stb_vorbis cannot clean up after
+// failing to allocate one. A stream whose setup needs more is opened again
+// with twice the block.
+constexpr std::size_t kFirstDecoderBytes = 256 * 1024;
+constexpr std::size_t kMostDecoderBytes = 64 * 1024 * 1024;
+constexpr std::size_t kDecoderBytesPerCommentByte = 8;
+
+// The largest comment header the decoder opens, a large cover picture and
+// all; the header check reads as many pages as it may take.
+constexpr std::size_t kMostCommentBytes = kMostDecoderBytes / kDecoderBytesPerCommentByte;
+
 // The stream's second packet, the Vorbis comment header, which starts on the
 // second page (the first page holds the identification header alone).
 // False when the pages break or end before the packet does.
@@ -89,20 +103,12 @@ bool CommentsFit(const std::vector<unsigned char>& packet) {
     return true;
 }
 
-// stb_vorbis takes all its memory from a zeroed block it is given, so
-// nothing it allocates outlives the block, not even the scratch memory its
-// setup leaves behind when a damaged stream fails. The first block holds any
-// comment list the header can ask for: stb_vorbis cannot clean up after
-// failing to allocate one. A stream whose setup needs more is opened again
-// with twice the block.
-constexpr std::size_t kFirstDecoderBytes = 256 * 1024;
-constexpr std::size_t kMostDecoderBytes = 64 * 1024 * 1024;
-
 stb_vorbis* OpenVorbis(FILE* file, std::unique_ptr<char[]>& memory) {
     long start = std::ftell(file);
     std::vector<unsigned char> comments;
     if (!ReadCommentHeader(file, comments) || !CommentsFit(comments)) return nullptr;
-    for (std::size_t bytes = std::max(kFirstDecoderBytes, 8 * comments.size()); bytes <= kMostDecoderBytes; bytes *= 2) {
+    std::size_t first = std::max(kFirstDecoderBytes, kDecoderBytesPerCommentByte * comments.size());
+    for (std::size_t bytes = first; bytes <= kMostDecoderBytes; bytes *= 2) {
         if (std::fseek(file, start, SEEK_SET) != 0) return nullptr;
         memory = std::make_unique<char[]>(bytes);
         stb_vorbis_alloc block{memory.get(), static_cast<int>(bytes)};
@@ -159,13 +165,19 @@ bool ReadWholePage(FILE* file, int* packetsEnded) {
     return OggPageChecksum(page) == stored || kFuzzing;
 }
 
-// The three header packets end within this many pages of any stream an
-// encoder writes; a stream that goes on without ending them is refused.
-constexpr int kMostHeaderPages = 64;
+// The three header packets end within this many pages of any stream the
+// decoder opens: the identification page, the pages of the largest comment
+// header it takes, each page holding at most 255 segments of 255 bytes, and
+// room for the setup header. A stream that goes on without ending them is
+// refused.
+constexpr std::size_t kMostPageBody = 255 * 255;
+constexpr std::size_t kSetupHeaderPages = 16;
+constexpr std::size_t kMostHeaderPages =
+    1 + (kMostCommentBytes + kMostPageBody - 1) / kMostPageBody + kSetupHeaderPages;
 
 bool HeaderPagesWhole(FILE* file) {
     int packets = 0;
-    for (int page = 0; page < kMostHeaderPages && packets < 3; ++page) {
+    for (std::size_t page = 0; page < kMostHeaderPages && packets < 3; ++page) {
         int ended = 0;
         if (!ReadWholePage(file, &ended)) return false;
         packets += ended;

@@ -1,5 +1,6 @@
 #include "host/program_folder.h"
 
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,10 +64,24 @@ std::string ResolvedPath(const std::string& path) {
     return program;
 }
 
+// Run as `ld-linux.so ./vantaroo`, the kernel starts the dynamic loader as
+// the program and loads no interpreter, so the kernel's link names the
+// loader, whose folder holds none of the game's files. The loader then
+// gives the name of the file it runs as the name the program was started by.
+bool StartedThroughTheLoader() { return getauxval(AT_BASE) == 0; }
+
+// A file name as a program was started by is never searched for along PATH.
+std::string StartedAs() {
+    const char* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (!name || !*name) return {};
+    return ResolvedPath(name[0] == '/' ? std::string(name) : CurrentFolder() + "/" + name);
+}
+
 }  // namespace
 
 String ProgramFolder(const char* selfLink, const char* command) {
     std::string program = LinkTarget(selfLink);
+    if (!program.empty() && StartedThroughTheLoader()) program = StartedAs();
     if (program.empty()) program = ResolvedPath(CommandPath(command));
     return SystemText(program.empty() ? CurrentFolder() : FolderOf(program));
 }

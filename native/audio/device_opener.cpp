@@ -15,15 +15,6 @@ namespace {
 
 std::atomic<bool> libraryStarted{false};
 
-// Only a driver that needs a server can be waited for.
-bool DriversMayWaitForAServer() {
-    const char* named = std::getenv("ALSOFT_DRIVERS");
-    if (!named || !*named) return true;
-    std::string drivers = named;
-    return drivers.back() == ',' || drivers.find("pulse") != std::string::npos ||
-           drivers.find("jack") != std::string::npos;
-}
-
 gxtkDeviceOpener::Result OpenDevice(bool checkFirst) {
     gxtkDeviceOpener::Result result;
     bool checked = !libraryStarted.load() && checkFirst;
@@ -35,6 +26,14 @@ gxtkDeviceOpener::Result OpenDevice(bool checkFirst) {
 }
 
 }  // namespace
+
+// A list ending in a comma goes on with every other driver.
+bool DriversMayWaitForAServer(const char* named) {
+    if (!named || !*named) return true;
+    std::string drivers = named;
+    return drivers.back() == ',' || drivers.find("pulse") != std::string::npos ||
+           drivers.find("jack") != std::string::npos;
+}
 
 ALCdevice* OpenAnyDevice() {
     ALCdevice* opened = alcOpenDevice(nullptr);
@@ -52,7 +51,7 @@ struct gxtkDeviceOpener::Attempt {
 
 void gxtkDeviceOpener::Start() {
     auto started = std::make_shared<Attempt>();
-    bool checkFirst = DriversMayWaitForAServer();
+    bool checkFirst = DriversMayWaitForAServer(std::getenv("ALSOFT_DRIVERS"));
     try {
         RunOnWorkerThread([started, checkFirst] {
             Result result = OpenDevice(checkFirst);

@@ -48,6 +48,10 @@ private:
     std::shared_ptr<Attempt> attempt;
 };
 
+// Whether OpenAL, given `drivers` as ALSOFT_DRIVERS (null when unset), may
+// use a driver that waits for a sound server: PulseAudio's or JACK's.
+bool DriversMayWaitForAServer(const char* drivers);
+
 // The default device, or another under the names other platforms' OpenAL
 // gives its devices.
 ALCdevice* OpenAnyDevice();

@@ -137,12 +137,15 @@ void gxtkAudio::Restore() {
 }
 
 // A sound paused before or during the outage goes on from where it was
-// paused; a paused one is only made ready to resume.
+// paused; a paused one is only made ready to resume. Once it plays on, the
+// place is spent: a later outage starts it from the top like any other.
 void gxtkAudio::RestoreChannel(gxtkChannel& record) {
     if (record.state == 0 || !record.sample || !record.AL_Source()) return;
     StartSample(record, record.sample, record.flags, false);
     if (record.pausedAt > 0) alSourcei(record.source, AL_SAMPLE_OFFSET, record.pausedAt);
-    if (record.state == 1) alSourcePlay(record.source);
+    if (record.state != 1) return;
+    alSourcePlay(record.source);
+    record.pausedAt = 0;
 }
 
 // The tune goes on from about where it was heard last; a paused one waits

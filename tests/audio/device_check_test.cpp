@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "native/audio/device_check.h"
+#include "native/audio/device_opener.h"
 #include "tests/host/temp_folder.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -121,14 +123,6 @@ int CheckRunsWith(const std::string& variable) {
     return count;
 }
 
-bool WaitFor(double seconds, const std::function<bool()>& holds) {
-    for (Clock::time_point start = Clock::now(); !holds();) {
-        if (SecondsSince(start) > seconds) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 // However the game ends, a check it started, stuck on the server, ends with
 // it rather than hold the server's connection on its own.
 TEST_F(DeviceCheck, EndsWithTheGameThatStartedIt) {
@@ -142,6 +136,21 @@ TEST_F(DeviceCheck, EndsWithTheGameThatStartedIt) {
     kill(game, SIGKILL);
     waitpid(game, nullptr, 0);
     EXPECT_TRUE(WaitFor(1, [&] { return CheckRunsWith(server) == 0; })) << "the check outlived the game";
+}
+
+// A check first is for drivers that may wait for a server; the null and
+// ALSA drivers alone never do.
+TEST(DeviceOpener, ChecksFirstOnlyForDriversThatMayWaitForAServer) {
+    const struct {
+        const char* drivers;
+        bool mayWait;
+    } cases[] = {
+        {nullptr, true}, {"", true},          {"pulse", true},  {"jack", true},       {"alsa,jack", true},
+        {"null,", true}, {"null", false},     {"alsa", false},  {"alsa,null", false}, {"wave", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DriversMayWaitForAServer(c.drivers), c.mayWait) << (c.drivers ? c.drivers : "unset");
+    }
 }
 
 }  // namespace

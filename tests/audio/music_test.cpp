@@ -245,6 +245,27 @@ bool DamageSetup(const std::string& file) {
     });
 }
 
+// One byte of the body of the page at `index` (0 is the first) flipped, so
+// the page fails its checksum.
+bool DamagePage(const std::string& file, int index) {
+    return Rewrite(file, [index](std::string& bytes) {
+        std::size_t at = 0;
+        for (int page = 0;; ++page) {
+            if (at + 27 > bytes.size() || bytes.compare(at, 4, "OggS") != 0) return false;
+            std::size_t segments = static_cast<unsigned char>(bytes[at + 26]), size = 27 + segments;
+            for (std::size_t segment = 0; segment < segments; ++segment) {
+                size += static_cast<unsigned char>(bytes[at + 27 + segment]);
+            }
+            if (at + size > bytes.size()) return false;
+            if (page == index) {
+                bytes[at + size - 1] ^= 0x20;
+                return true;
+            }
+            at += size;
+        }
+    });
+}
+
 // Every page's checksum made right again for its bytes, as a file damaged
 // before it was written would have them.
 bool MendChecksums(const std::string& file) {
@@ -282,15 +303,33 @@ TEST_F(MusicTest, UnplayableTuneIsRefusedAndTheOldOnePlaysOn) {
     ASSERT_TRUE(CutAfterFirstPage(headerOnly));
     std::string badSetup = WriteTune("bad-setup.ogg");
     ASSERT_TRUE(DamageSetup(badSetup));
+    // The comment header runs over five pages, each but the last ending in a
+    // segment that goes on; the fourth page of the file is damaged.
+    Tone annotated;
+    annotated.comment = "COMMENT=" + std::string(300 * 1000, 'a');
+    std::string damagedComment = folder.File("damaged-comment.ogg");
+    ASSERT_TRUE(WriteOgg(damagedComment, annotated));
+    ASSERT_TRUE(DamagePage(damagedComment, 3));
     const std::string files[] = {folder.File("missing.ogg"), folder.Write("text.ogg", "no tune here"),
                                  folder.Write("broken.ogg", "OggS and nothing more"), folder.File("surround.ogg"),
-                                 huge, silent, headerOnly, badSetup};
+                                 huge, silent, headerOnly, badSetup, damagedComment};
     for (const std::string& file : files) {
         EXPECT_EQ(device()->PlayMusic(String(file.c_str()), 1), -1) << file;
         EXPECT_EQ(device()->MusicState(), 1) << file;
         EXPECT_EQ(device()->music.get(), playing) << file;
     }
     EXPECT_TRUE(WaitUntilMusicSounds()) << "the old tune is still heard";
+}
+
+// A cover picture of some megabytes spreads the comment header over more
+// than seventy pages; the tune plays like any other.
+TEST_F(MusicTest, TuneWithALargeCoverPicturePlays) {
+    Tone covered;
+    covered.comment = "METADATA_BLOCK_PICTURE=" + std::string(4500 * 1000, 'Q');
+    std::string path = folder.File("covered.ogg");
+    ASSERT_TRUE(WriteOgg(path, covered));
+    ASSERT_EQ(device()->PlayMusic(String(path.c_str()), 1), 0);
+    EXPECT_TRUE(WaitUntilMusicSounds());
 }
 
 // A tune whose header pages are whole but whose setup cannot be decoded is

@@ -105,6 +105,7 @@ bool WriteOgg(const std::string& path, const Tone& tone) {
         vorbis_block block;
         ogg_stream_state stream;
         vorbis_comment_init(&comment);
+        if (!tone.comment.empty()) vorbis_comment_add(&comment, tone.comment.c_str());
         vorbis_analysis_init(&dsp, &info);
         vorbis_block_init(&dsp, &block);
         ogg_stream_init(&stream, 1);

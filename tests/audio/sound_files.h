@@ -11,6 +11,8 @@ struct Tone {
     double seconds = 0.2;
     double amplitude = 0.5;
     double pitch = 440;
+    // A tag for an Ogg file's comment header, "NAME=value"; none when empty.
+    std::string comment;
 };
 
 // The tone as a PCM RIFF/WAVE file.

@@ -135,6 +135,13 @@ protected:
         return longest;
     }
 
+    // The server goes away and comes back, with updates running as the game's.
+    static bool Outage() {
+        server->Kill();
+        if (!UpdateMusicUntil([] { return device()->Lost(); })) return false;
+        return server->Start() && UpdateMusicUntil([] { return !device()->Lost(); });
+    }
+
     static void ExpectBothHeard(const char* when) {
         std::vector<std::int16_t> heard = server->Record(2.0, [] { TimedUpdate(); });
         ASSERT_GT(heard.size(), static_cast<std::size_t>(kRecordHertz / 4)) << when;
@@ -189,6 +196,44 @@ TEST_F(SoundServerTest, SoundComesBackAfterTheServerRestarts) {
     EXPECT_GE(SourceInt(kPaused, AL_SAMPLE_OFFSET), pausedAt) << "and goes on from where it was paused";
     device()->StopChannel(kPaused);
     ExpectBothHeard("after the server is back");
+}
+
+// A channel keeps the place it was paused at only until it plays on from
+// there or plays another sound: after a later outage its sound starts from
+// the top, never at that old place.
+TEST_F(SoundServerTest, AChannelForgetsItsPausedPlaceOnceItPlaysOn) {
+    Tone longEffect;
+    longEffect.seconds = 6;
+    gxtkSample* first = LoadWave("first.wav", longEffect);
+    gxtkSample* second = LoadWave("second.wav", longEffect);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto pauseAWhileIn = [&] {
+        EXPECT_EQ(device()->PlaySample(first, kPaused, 1), 0);
+        // A fifth of a second in, however long the server takes to start it.
+        UpdateMusicUntil([] { return SourceInt(kPaused, AL_SAMPLE_OFFSET) > 22050 / 5; });
+        device()->PauseChannel(kPaused);
+        return SourceInt(kPaused, AL_SAMPLE_OFFSET);
+    };
+
+    ALint pausedAt = pauseAWhileIn();
+    ASSERT_GT(pausedAt, 0);
+    ASSERT_EQ(device()->PlaySample(second, kPaused, 1), 0);
+    ASSERT_TRUE(Outage());
+    EXPECT_EQ(SourceInt(kPaused, AL_BUFFER), static_cast<ALint>(second->buffer));
+    EXPECT_LT(SourceInt(kPaused, AL_SAMPLE_OFFSET), pausedAt) << "a new sound starts from the top";
+
+    pausedAt = pauseAWhileIn();
+    ASSERT_GT(pausedAt, 0);
+    server->Kill();
+    ASSERT_TRUE(UpdateMusicUntil([] { return device()->Lost(); }));
+    device()->ResumeChannel(kPaused);
+    ASSERT_TRUE(server->Start() && UpdateMusicUntil([] { return !device()->Lost(); }));
+    EXPECT_GE(SourceInt(kPaused, AL_SAMPLE_OFFSET), pausedAt) << "resumed while away, it goes on from its place";
+    ASSERT_TRUE(Outage());
+    EXPECT_EQ(device()->ChannelState(kPaused), 1);
+    EXPECT_LT(SourceInt(kPaused, AL_SAMPLE_OFFSET), pausedAt) << "after the next outage it starts from the top";
+    device()->StopChannel(kPaused);
 }
 
 }  // namespace

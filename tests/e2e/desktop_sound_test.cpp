@@ -22,14 +22,6 @@ using Kind = SoundServer::Kind;
 // The jump sound is far louder than this; silence is 0.
 constexpr int kHeard = 1000;
 
-// The address sanitizer makes the program, and every check of the server it
-// starts, several times slower; the times sound may take to come grow with it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlower = 2;
-#else
-constexpr double kSlower = 1;
-#endif
-
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 class DesktopSound : public ::testing::TestWithParam<Kind> {
@@ -174,9 +166,9 @@ TEST_P(DesktopSound, ComesBackAfterTheServerRestartsAndSaysLittleMeanwhile) {
 
     ASSERT_TRUE(server.Start());
     Clock::time_point back = Clock::now();
-    EXPECT_TRUE(WaitFor(5 * kSlower, [&] { return server.StreamNumber() >= 0; }))
+    EXPECT_TRUE(WaitFor(5, [&] { return server.StreamNumber() >= 0; }))
         << "no stream after the server came back";
-    EXPECT_LT(SecondsSince(back), 3 * kSlower);
+    EXPECT_LT(SecondsSince(back), 3);
     ExpectHeardOn("speakers", "after the server came back");
     EXPECT_NE(Errors().find("sound is back"), std::string::npos) << Errors();
 }
@@ -188,9 +180,9 @@ TEST_P(DesktopSound, SoundComesWithAServerThatStartsLate) {
 
     StartServer();
     Clock::time_point started = Clock::now();
-    EXPECT_TRUE(WaitFor(5 * kSlower, [&] { return server.StreamNumber() >= 0; }))
+    EXPECT_TRUE(WaitFor(5, [&] { return server.StreamNumber() >= 0; }))
         << "no stream after the server started";
-    EXPECT_LT(SecondsSince(started), 2.5 * kSlower);
+    EXPECT_LT(SecondsSince(started), 2.5);
     ExpectHeardOn("speakers", "once the server is there");
 }
 
@@ -228,7 +220,7 @@ TEST_P(DesktopSound, SoundWhateverTheLauncherAndTheProcessLimit) {
     // The program's own link then names the loader, and no check can be
     // made: the game's own library opens the device.
     StartProgram({}, Launcher("#!/bin/sh\nexec /lib64/ld-linux-x86-64.so.2 '" PROGRAM "'\n"));
-    EXPECT_TRUE(WaitFor(3 * kSlower, [&] { return server.StreamNumber() >= 0; }))
+    EXPECT_TRUE(WaitFor(3, [&] { return server.StreamNumber() >= 0; }))
         << "no stream when started through the dynamic loader";
     EXPECT_LT(SecondsToQuit(), 1);
 
@@ -241,7 +233,7 @@ TEST_P(DesktopSound, SoundWhateverTheLauncherAndTheProcessLimit) {
     StartLevel();
     RealProgram::Wait(1500);
     StartServer();
-    EXPECT_TRUE(WaitFor(5 * kSlower, [&] { return server.StreamNumber() >= 0; })) << "no stream after failed checks";
+    EXPECT_TRUE(WaitFor(5, [&] { return server.StreamNumber() >= 0; })) << "no stream after failed checks";
     ExpectHeardOn("speakers", "after checks that found no process to spare");
 }
 

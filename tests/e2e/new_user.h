@@ -15,18 +15,11 @@
 
 #include "tests/game/real_program.h"
 #include "tests/host/temp_folder.h"
+#include "tests/support/wait_for.h"
 
 namespace e2e {
 
-// Checks the condition every 50 ms until it holds or the time is up.
-inline bool WaitFor(double seconds, const std::function<bool()>& condition) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        RealProgram::Wait(50);
-    }
-    return true;
-}
+using ::WaitFor;
 
 // Presses a key for as long as a player does, after focusing the game's
 // window. The key goes to whatever window has the focus, so that a key that

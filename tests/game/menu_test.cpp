@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -198,6 +200,61 @@ TEST_F(Menu, NoTextLiesUnderThePanelsLogo) {
             if (glyph.left < logo.right && logo.left < glyph.right) ++glyphsBelow;
         }
         EXPECT_GT(glyphsBelow, 0) << "the label stands in the logo's columns";
+    }
+}
+
+// The lines of text drawn between the play button and the dial, which are
+// the two score tables, top to bottom: each the top and bottom of its glyphs.
+struct Line {
+    float top, bottom;
+};
+std::vector<Line> TableLines(const std::vector<RecordingRenderer::Patch>& patches, const gxtkSurface* playButton,
+                             const gxtkSurface* dial, const gxtkSurface* font, float lineSpacing) {
+    std::vector<Line> lines;
+    bool between = false;
+    for (const RecordingRenderer::Patch& p : patches) {
+        if (p.image == playButton) between = true;
+        if (p.image == dial) break;
+        if (!between || p.image != font || p.Empty()) continue;
+        if (lines.empty() || std::fabs(p.top - lines.back().top) > lineSpacing / 2) {
+            lines.push_back({p.top, p.bottom});
+        } else {
+            lines.back().top = std::min(lines.back().top, p.top);
+            lines.back().bottom = std::max(lines.back().bottom, p.bottom);
+        }
+    }
+    return lines;
+}
+
+// The Top and the Last table show as many rows as fit, ten at most: the Top
+// table, its title and a blank line stand above the Last table, and another
+// row would not.
+TEST_F(Menu, ScoreTablesShowAsManyRowsAsFit) {
+    const struct {
+        int width, height, rows;
+    } windows[] = {{640, 480, 10}, {641, 479, 10}, {640, 440, 10}, {640, 439, 9},
+                   {640, 400, 8},  {1920, 1080, 7}, {640, 300, 5}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(testing::Message() << w.width << "x" << w.height);
+        host->width = w.width;
+        host->height = w.height;
+        Render();
+        FinishLoading();
+        Update(40);
+        const float spacing = app->m_ImageSizes[app->m_FontImage * 3 + 1] * 1.5f * app->m_ScaleY;
+        std::vector<Line> lines = TableLines(Render()->patches, app->m_Images[97]->m_surface,
+                                             app->m_Images[85]->m_surface, app->m_Images[app->m_FontImage]->m_surface,
+                                             spacing);
+        ASSERT_EQ(lines.size() % 2, 0u);
+        const std::size_t lastTitle = lines.size() / 2;
+        ASSERT_GE(lastTitle, 2u);
+        EXPECT_EQ(static_cast<int>(lastTitle) - 1, w.rows) << "rows under each title";
+        EXPECT_GT(lines[lastTitle].top - lines[lastTitle - 1].top, 1.5f * spacing) << "the tables stand apart";
+        const float topEnd = lines[lastTitle - 1].top + spacing, lastStart = lines[lastTitle].top;
+        EXPECT_LE(topEnd + spacing, lastStart + 0.01f) << "a blank line between the tables";
+        if (w.rows < 10) {
+            EXPECT_GT(topEnd + 2 * spacing, lastStart + 0.01f) << "no room for another row";
+        }
     }
 }
 

@@ -192,6 +192,29 @@ TEST(OggDecoding, CutInsideItsHeadersGivesNoSound) {
     }
 }
 
+// A decoded sound's size in bytes is handed on as an int: a tune that
+// decodes to 2 GiB or more is refused, whatever its channel count.
+TEST(OggDecoding, DecodedBytesMustFitAnInt) {
+    const struct {
+        std::uint64_t frames;
+        int channels;
+        bool fits;
+    } cases[] = {
+        {0, 1, true},
+        {(1u << 30) - 1, 1, true},
+        {1u << 30, 1, false},
+        {(1u << 29) - 1, 2, true},
+        {1u << 29, 2, false},
+        {1u << 30, 2, false},
+        {(1ull << 31) - 1, 1, false},
+        {1ull << 62, 2, false},
+        {1, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodedSoundFits(c.frames, c.channels), c.fits) << c.frames << " frames of " << c.channels;
+    }
+}
+
 // stb_image would take these too, and it takes any damaged file for a TGA,
 // whose header can claim 2 GB of pixels that take minutes to fill.
 TEST_F(FileLoading, OnlyPngImagesLoad) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -143,6 +144,50 @@ TEST(ProgramFolder, FindsTheProgramItselfAsAShellWould) {
         {nullptr, "sh", std::filesystem::canonical("/bin/sh").parent_path().string()},
     };
     for (const auto& c : cases) EXPECT_EQ(FolderFoundAlong(c.path, c.command), c.folder) << c.command;
+}
+
+// The dynamic loader this program was linked to be started by.
+std::string DynamicLoader() {
+    std::string loader;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                if (info->dlpi_phdr[i].p_type != PT_INTERP) continue;
+                *static_cast<std::string*>(found) =
+                    reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+            }
+            return 1;  // the first object is the program itself
+        },
+        &loader);
+    return loader;
+}
+
+std::string Output(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+// Run through its dynamic loader, the kernel's link names the loader; the
+// game still finds its files beside itself, by the file the loader ran,
+// whatever argv[0] says.
+TEST(ProgramFolder, IsTheProgramsOwnWhenStartedThroughTheLoader) {
+    const std::string loader = DynamicLoader();
+    ASSERT_FALSE(loader.empty());
+    const std::string probe = PROGRAM_FOLDER_PROBE;
+    const std::string folder = std::filesystem::canonical(probe).parent_path().string();
+    const std::string name = std::filesystem::path(probe).filename().string();
+    const std::string cases[] = {
+        "'" + probe + "'",
+        "'" + loader + "' '" + probe + "'",
+        "cd '" + folder + "' && '" + loader + "' './" + name + "'",
+        "'" + loader + "' --argv0 /nonexistent/vantaroo '" + probe + "'",
+    };
+    for (const std::string& command : cases) EXPECT_EQ(Output(command), folder) << command;
 }
 
 }  // namespace
