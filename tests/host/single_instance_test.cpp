@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,21 +123,36 @@ struct Start {
     double seconds = 0;
 };
 
-Start StartAloneIn(const std::string& folder, const TempFolder& logs) {
+constexpr int kNoSandbox = 98;
+
+// A sandbox as Flatpak or Firejail makes one: a PID and a network namespace
+// of its own, the state folder shared. Runs `body` as its first process and
+// gives its exit status, or kNoSandbox where none may be made.
+int InSandbox(const std::function<int()>& body) {
+    if (unshare(CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWUSER) != 0 && unshare(CLONE_NEWPID | CLONE_NEWNET) != 0) {
+        return kNoSandbox;
+    }
+    pid_t first = fork();
+    if (first == 0) _exit(body());
+    return ExitOf(first);
+}
+
+Start StartAloneIn(const std::string& folder, const TempFolder& logs, bool sandboxed = false) {
     const auto begun = std::chrono::steady_clock::now();
     const std::string told = logs.File("told");
-    pid_t child = StartIn(folder, [&] {
+    const auto start = [&] {
         std::FILE* errors = std::fopen(told.c_str(), "w");
         int status = errors ? StartAlone(errors) : kCouldNotRun;
         std::fclose(errors);
         return status == -1 ? 99 : status;
-    });
-    Start start;
-    start.status = ExitOf(child);
-    if (start.status == 99) start.status = -1;
-    start.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-    start.told = logs.Read("told");
-    return start;
+    };
+    pid_t child = StartIn(folder, [&] { return sandboxed ? InSandbox(start) : start(); });
+    Start started;
+    started.status = ExitOf(child);
+    if (started.status == 99) started.status = -1;
+    started.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    started.told = logs.Read("told");
+    return started;
 }
 
 std::filesystem::file_time_type Changed(const std::string& path) {
@@ -145,7 +161,8 @@ std::filesystem::file_time_type Changed(const std::string& path) {
 }
 
 // A second start on the state a running game holds brings that game forward
-// and ends at once; a start in another folder plays beside it.
+// and ends at once, from a sandbox sharing the folder too; a start in
+// another folder plays beside it.
 TEST(SecondStart, BringsTheRunningGameForwardAndOtherFoldersPlay) {
     TempFolder folder, other, logs;
     const std::string state = folder.Write(".briskostate", "highscores");
@@ -153,13 +170,17 @@ TEST(SecondStart, BringsTheRunningGameForwardAndOtherFoldersPlay) {
     ASSERT_TRUE(game.started);
     const auto stateChanged = Changed(state);
 
-    const Start second = StartAloneIn(folder.path, logs);
-    EXPECT_EQ(second.status, 0);
-    EXPECT_EQ(second.told, "Vantaroo is already running; brought it to the front.\n");
-    EXPECT_LT(second.seconds, 1.0);
-    EXPECT_EQ(game.TimesCameForward(), 1);
-    EXPECT_EQ(folder.Read(".briskostate"), "highscores");
-    EXPECT_EQ(Changed(state), stateChanged);
+    for (bool sandboxed : {false, true}) {
+        SCOPED_TRACE(sandboxed ? "from a sandbox" : "beside it");
+        const Start second = StartAloneIn(folder.path, logs, sandboxed);
+        if (second.status == kNoSandbox) GTEST_SKIP() << "no sandbox may be made here";
+        EXPECT_EQ(second.status, 0);
+        EXPECT_EQ(second.told, "Vantaroo is already running; brought it to the front.\n");
+        EXPECT_LT(second.seconds, 1.0);
+        EXPECT_EQ(game.TimesCameForward(), 1);
+        EXPECT_EQ(folder.Read(".briskostate"), "highscores");
+        EXPECT_EQ(Changed(state), stateChanged);
+    }
 
     const Start beside = StartAloneIn(other.path, logs);
     EXPECT_EQ(beside.status, -1) << "plays";
