@@ -54,7 +54,7 @@ struct Ended {
     std::set<std::string> windowsSeen;
 };
 
-Ended StartAgain(const std::string& folder) {
+Ended StartAgain(const std::string& folder, const char* option = nullptr) {
     TempFolder logs;
     const auto begun = std::chrono::steady_clock::now();
     pid_t start = fork();
@@ -64,7 +64,7 @@ Ended StartAgain(const std::string& folder) {
             !std::freopen(logs.File("err").c_str(), "w", stderr)) {
             _exit(125);
         }
-        execl(PROGRAM, PROGRAM, static_cast<char*>(nullptr));
+        execl(PROGRAM, PROGRAM, option, static_cast<char*>(nullptr));
         _exit(127);
     }
     Ended ended;
@@ -141,6 +141,15 @@ TEST_F(SecondStart, BringsTheRunningGameForwardAndWritesNothing) {
     EXPECT_TRUE(WaitFor(5, [&] { return ActiveWindow() == window || DemandsAttention(window); }))
         << "active: " << ActiveWindow();
     EXPECT_TRUE(NewUser::IsTitle(NewUser::ShotWhen("second-start-forward", 10, NewUser::IsTitle)));
+
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const Ended answered = StartAgain(user.folder.path, option);
+        EXPECT_EQ(answered.status, 0);
+        EXPECT_EQ(answered.output.rfind(std::string(option) == "--help" ? "Usage: vantaroo" : "vantaroo ", 0), 0u)
+            << answered.output;
+        EXPECT_EQ(answered.errors, "");
+    }
 }
 
 // A stopped game takes the second start's request but never answers: the
