@@ -9,7 +9,7 @@
 
 namespace {
 
-// Not ".briskostate…": names of that start are the state's and its
+// Not ".briskostate...": names of that start are the state's and its
 // scratch files'.
 constexpr const char* kLockFile = ".vantaroo.lock";
 
