@@ -101,7 +101,9 @@ struct Snapshot {
         stat(folder.File(".briskostate").c_str(), &status);
         inode = status.st_ino;
         changed = status.st_mtim;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) names.insert(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+            names.insert(entry.path().filename());
+        }
     }
     bool operator==(const Snapshot& other) const {
         return bytes == other.bytes && inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
@@ -187,8 +189,8 @@ TEST_F(SecondStart, InAnotherFolderPlaysBesideTheFirst) {
 TEST(SecondStartWithoutLocks, TheGamePlaysAndSaysWhyOnce) {
     NewUser user;
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    RealProgram program(user.folder.path, {"LD_PRELOAD=" NO_LOCKS, "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
-                                                                       ":verify_asan_link_order=0"});
+    const std::string options = std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0";
+    RealProgram program(user.folder.path, {"LD_PRELOAD=" NO_LOCKS, "ASAN_OPTIONS=" + options});
     ASSERT_TRUE(NewUser::IsTitle(NewUser::ShotWhen("second-start-no-locks", 30, NewUser::IsTitle)));
     {
         OtherWindow other;

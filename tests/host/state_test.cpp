@@ -710,6 +710,29 @@ TEST_F(StateFile, LoadBesideSavesInPlaceNeverSeesOneHalfDone) {
     EXPECT_EQ(torn, 0) << "of " << loads << " loads, the last torn one " << example;
 }
 
+// A program that keeps the state file locked for good (a backup tool gone
+// wrong) delays a load no longer than a save would wait for its turn: the
+// game still starts, with the state as it is.
+TEST_F(StateFile, LoadPastALockKeptForGoodReadsTheStateAsItIs) {
+    folder.Write(".briskostate", "highscores");
+    const int held = open(".briskostate", O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const pid_t loader = fork();
+    if (loader == 0) {
+        alarm(10);
+        _exit(host.LoadState().ToUtf8() == "highscores" ? 0 : 1);
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    int status = 0;
+    waitpid(loader, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    close(held);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the state as it is";
+    EXPECT_GT(seconds, 1.0) << "waits as long as a save waits for its turn";
+    EXPECT_LT(seconds, 5.0);
+}
+
 // A file system that keeps no locks (an NFS home without its lock manager)
 // still saves, through the scratch file where that is the way and in place
 // where it is not, and loads what it saved.

@@ -202,8 +202,10 @@ TEST(Install, InstalledGamePlaysOncePerDataFolder) {
         EXPECT_EQ(again.output, "Vantaroo is already running; brought it to the front.\n");
         EXPECT_EQ(GameWindows(), 1);
 
-        reliability::StartedProgram beside(
-            {.program = launcher, .folder = start.path, .output = logs.File("beside.txt"), .environment = dataHome("data b")});
+        reliability::StartedProgram beside({.program = launcher,
+                                            .folder = start.path,
+                                            .output = logs.File("beside.txt"),
+                                            .environment = dataHome("data b")});
         EXPECT_TRUE(e2e::WaitFor(15, [] { return GameWindows() == 2; }));
     }
 }

@@ -120,7 +120,11 @@ TEST(StateFile, NoRegularFileStartsAsAFirstRun) {
     const struct {
         const char* name;
         Kind kind;
-    } cases[] = {{"fifo", Kind::kEmptyFifo}, {"fifo-holding-a-state", Kind::kFifoHoldingAState}, {"dev-zero", Kind::kDevZero}};
+    } cases[] = {
+        {"fifo", Kind::kEmptyFifo},
+        {"fifo-holding-a-state", Kind::kFifoHoldingAState},
+        {"dev-zero", Kind::kDevZero},
+    };
     for (const auto& setup : cases) {
         SCOPED_TRACE(setup.name);
         TempFolder folder, logs;
