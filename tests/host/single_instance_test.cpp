@@ -264,6 +264,34 @@ TEST(StateClaim, IsOnePerFolderAndGoesWithItsHolder) {
     EXPECT_FALSE(std::filesystem::exists(first.File(".vantaroo.lock"))) << "released and taken away";
 }
 
+// A lock file left in a folder the player may not write (a shared game
+// folder, made read-only since) still holds the claim, locked for reading.
+TEST(StateClaim, InAReadOnlyFolderIsTakenOnTheLockFileLeftThere) {
+    TempFolder folder;
+    const std::string lock = folder.Write(".vantaroo.lock", "");
+    for (const std::string& path : {folder.path, lock}) ASSERT_TRUE(GiveToPlayer(path));
+    ASSERT_EQ(chmod(lock.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.path.c_str(), 0555), 0);
+    int claimed[2];
+    ASSERT_EQ(pipe(claimed), 0);
+    pid_t holder = StartIn(folder.path, [&] {
+        char byte = BecomePlayer() && ClaimState() == Claim::kHeld ? 'y' : 'n';
+        (void)!write(claimed[1], &byte, 1);
+        pause();
+        return 0;
+    });
+    char byte = 0;
+    EXPECT_EQ(read(claimed[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'y');
+    EXPECT_EQ(ExitOf(StartIn(folder.path, [] { return BecomePlayer() ? static_cast<int>(ClaimState()) : -1; })),
+              static_cast<int>(Claim::kHeldElsewhere));
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(claimed[0]);
+    close(claimed[1]);
+    chmod(folder.path.c_str(), 0755);
+}
+
 // Where no lock can be had, a file system that keeps none (an NFS home
 // without its lock manager) or a folder the lock file cannot be made in,
 // the game plays as before and says once why it cannot make sure it plays
