@@ -14,6 +14,10 @@
 
 #include "tests/e2e/new_user.h"
 
+// X11's macros come after everything they would clash with.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace e2e {
 namespace {
 
@@ -42,7 +46,24 @@ std::string ActiveWindow() {
 }
 
 bool DemandsAttention(const std::string& window) {
-    return Run("xprop -id " + window + " _NET_WM_STATE").find("_NET_WM_STATE_DEMANDS_ATTENTION") != std::string::npos;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom attention = XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    bool demands = false;
+    if (XGetWindowProperty(display, std::stoul(window), state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) demands = demands || atoms[i] == attention;
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return demands;
 }
 
 // What a start that ends by itself did, and every window of the game shown
