@@ -239,6 +239,17 @@ void WaitEvents() {
     LetGoOfCarriedInputNoLongerHeld();
 }
 
+void PostEmptyEvent() { glfwPostEmptyEvent(); }
+
+// The attention comes first: a window manager that then gives the focus
+// takes the request back, one that refuses it keeps the request.
+void ComeForward() {
+    if (!window) return;
+    if (glfwGetWindowAttrib(window, GLFW_ICONIFIED)) glfwRestoreWindow(window);
+    glfwRequestWindowAttention(window);
+    glfwFocusWindow(window);
+}
+
 void GetMousePos(int* x, int* y) {
     double cursorX = 0, cursorY = 0;
     if (window) glfwGetCursorPos(window, &cursorX, &cursorY);

@@ -108,6 +108,11 @@ void SwapInterval(int interval);
 
 void PollEvents();
 void WaitEvents();
+// Ends a wait for events from any thread.
+void PostEmptyEvent();
+// Brings the window to the front and gives it the focus; where the window
+// manager refuses that, the window at least asks for the player's attention.
+void ComeForward();
 void GetMousePos(int* x, int* y);
 void Enable(int feature);
 void Disable(int feature);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "host/come_forward.h"
 #include "host/glfw2.h"
 #include "host/heap_reuse.h"
 #include "host/spawn.h"
@@ -128,6 +129,7 @@ void KpGlfwGame::UpdateEvents() {
     } else {
         glfw2::PollEvents();
     }
+    AnswerSecondStarts(glfw2::ComeForward);
     bool active = glfw2::GetWindowParam(glfw2::ACTIVE) != 0;
     if (active && suspended) {
         ResumeGame();
@@ -141,6 +143,7 @@ void KpGlfwGame::UpdateEvents() {
 void KpGlfwGame::Run() {
     SetGlfwWindow(kFirstWidth, kFirstHeight, 8, 8, 8, 0, 0, 0, false);
     StartGame();
+    WakeOnSecondStart(glfw2::PostEmptyEvent);
     while (glfw2::GetWindowParam(glfw2::OPENED)) {
         RenderGame();
         glfw2::SwapBuffers();
@@ -153,6 +156,7 @@ void KpGlfwGame::Run() {
         }
         RunUpdates();
     }
+    WakeOnSecondStart(nullptr);
 }
 
 // Catches up with the update rate, at most four updates a frame; a backlog

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,7 +63,9 @@ String KpGlfwGame::PathToFilePath(String path) {
 
 // Only a regular file holds a state: a FIFO would stop the game's start
 // until somebody writes into it, and a device such as /dev/zero never ends.
-// Either is read as no state, like a missing file.
+// Either is read as no state, like a missing file. A save in place that is
+// under way (another game's) is waited for, so the load never reads it half
+// done; one that takes longer than a save may is read past, as it is.
 String KpGlfwGame::LoadState() {
     int descriptor = open(kStateFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return String();
@@ -72,6 +75,7 @@ String KpGlfwGame::LoadState() {
         close(descriptor);
         return String();
     }
+    TakeTurnOnStateFile(descriptor, LOCK_SH);
     String state = String::Load(file);
     std::fclose(file);
     return state;

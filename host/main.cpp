@@ -7,6 +7,7 @@
 
 #include "host/command_line.h"
 #include "host/kp_brisko_game.h"
+#include "host/single_instance.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     if (answered >= 0) return answered;
     OpenMissingStandardStreams();
     std::signal(SIGPIPE, SIG_IGN);
+    int ended = StartAlone(stderr);
+    if (ended >= 0) return ended;
     KpBriskoGame::Main(argc, argv);
     return 0;
 }

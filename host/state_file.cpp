@@ -101,22 +101,6 @@ bool WithinSizeLimit(size_t size) {
     return false;
 }
 
-// How long an in-place save waits for another one to finish: far longer
-// than a save takes, short enough that a program keeping the lock for good
-// does not stop the game.
-constexpr int kLockTries = 400;
-constexpr useconds_t kLockPauseMicroseconds = 5000;
-
-// Takes the file's lock for this save alone. A file system that keeps no
-// locks gets the write without one; EWOULDBLOCK when another process held
-// it all the while.
-bool LockForWriting(int descriptor) {
-    for (int tries = 1;; ++tries) {
-        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
-        if (tries == kLockTries) return false;
-        usleep(kLockPauseMicroseconds);
-    }
-}
 
 // Overwrites the file where it is: the new bytes first, then the length.
 // A kill between the two leaves a shorter new state followed by the rest of
@@ -130,7 +114,7 @@ int WriteInPlace(const std::string& target, const std::string& bytes) {
     if (descriptor < 0) return -1;
     struct stat now;
     int result = 0;
-    if (!LockForWriting(descriptor) || fstat(descriptor, &now) != 0) {
+    if (!TakeTurnOnStateFile(descriptor, LOCK_EX) || fstat(descriptor, &now) != 0) {
         result = -1;
     } else if (!ReserveRoom(descriptor, now.st_size, static_cast<off_t>(bytes.size()))) {
         result = errno == ENOSPC || errno == EFBIG ? -2 : -1;
@@ -181,6 +165,13 @@ bool LockedUnderItsName(int descriptor, const std::string& name) {
     return false;
 }
 
+// The scratch name with this process's pid is this save's unless another
+// process holds it; a file system that keeps no locks cannot tell (ENOLCK),
+// and the save goes on without the lock rather than not at all.
+bool TakenForThisSave(int descriptor, const std::string& scratch) {
+    return LockedUnderItsName(descriptor, scratch) || errno == ENOLCK;
+}
+
 int CloseFailing(int descriptor) {
     CloseKeepingErrno(descriptor);
     return -1;
@@ -200,7 +191,7 @@ int CreateScratch(const std::string& scratch) {
         if (errno == EEXIST) errno = EWOULDBLOCK;
         return -1;
     }
-    return LockedUnderItsName(descriptor, scratch) ? descriptor : CloseFailing(descriptor);
+    return TakenForThisSave(descriptor, scratch) ? descriptor : CloseFailing(descriptor);
 }
 
 // Takes the scratch name from a symbolic link on it (ELOOP) and makes the
@@ -219,7 +210,7 @@ int ReplaceLinkWithScratch(const std::string& scratch) {
 int OpenScratch(const std::string& scratch) {
     int descriptor = open(scratch.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0) return ReplaceLinkWithScratch(scratch);
-    if (!LockedUnderItsName(descriptor, scratch)) return CloseFailing(descriptor);
+    if (!TakenForThisSave(descriptor, scratch)) return CloseFailing(descriptor);
     if (OnlyNameOfAFile(descriptor)) return ftruncate(descriptor, 0) == 0 ? descriptor : CloseFailing(descriptor);
     if (unlink(scratch.c_str()) != 0) return CloseFailing(descriptor);
     close(descriptor);
@@ -301,6 +292,18 @@ int ReplaceThroughScratch(const std::string& target, const std::string& bytes, c
 }
 
 }  // namespace
+
+// Far longer than a save takes, short enough that a program keeping the
+// lock for good does not stop the game.
+bool TakeTurnOnStateFile(int descriptor, int operation) {
+    constexpr int kLockTries = 400;
+    constexpr useconds_t kLockPauseMicroseconds = 5000;
+    for (int tries = 1;; ++tries) {
+        if (flock(descriptor, operation | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
+        if (tries == kLockTries) return false;
+        usleep(kLockPauseMicroseconds);
+    }
+}
 
 int ReplaceFileContent(const std::string& path, const std::string& bytes) {
     struct stat old;

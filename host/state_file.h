@@ -18,6 +18,13 @@
 // all be written. On failure errno tells why.
 int ReplaceFileContent(const std::string& path, const std::string& bytes);
 
+// Waits for the turn on the state file open at `descriptor` that saves in
+// place take: LOCK_EX to save, LOCK_SH to load. True once it has it, and
+// where the file system keeps no locks (ENOLCK, an NFS home without its
+// lock manager), as the file is then used without one; false with errno
+// EWOULDBLOCK when another process held it all the while.
+bool TakeTurnOnStateFile(int descriptor, int operation);
+
 // Where the state file is, named in full for the player: it lives in the
 // folder the game is started in, which the installed launcher makes the
 // player's data folder.

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "host/kp_glfw_game.h"
+#include "tests/host/no_locks.h"
 #include "tests/host/temp_folder.h"
 #include "tests/support/as_player.h"
 
@@ -676,6 +679,87 @@ TEST_F(StateFile, LockKeptForGoodFailsAnInPlaceSave) {
     EXPECT_EQ(folder.Read(".briskostate"), "new highscores");
     EXPECT_EQ(told, "Vantaroo: cannot save " + folder.path + "/.briskostate: Resource temporarily unavailable\n"
                     "Vantaroo: saved " + folder.path + "/.briskostate again\n");
+}
+
+// A load beside back-to-back saves in place (a hard-linked state) waits for
+// the save in progress: it reads one whole state, never the new bytes over
+// the old ones or a file not yet cut to its new length.
+TEST_F(StateFile, LoadBesideSavesInPlaceNeverSeesOneHalfDone) {
+    const std::string states[2] = {std::string(30000, 'A'), std::string(10000, 'B')};
+    folder.Write(".briskostate", states[0]);
+    ASSERT_EQ(link(".briskostate", "backup"), 0);
+    const pid_t saver = fork();
+    if (saver == 0) {
+        alarm(20);
+        KpGlfwGame instance;
+        for (int save = 1;; ++save) instance.SaveState(String(states[save % 2].c_str()));
+    }
+    int loads = 0, torn = 0;
+    std::string example;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string loaded = host.LoadState().ToUtf8();
+        ++loads;
+        if (loaded == states[0] || loaded == states[1]) continue;
+        ++torn;
+        example = std::to_string(loaded.size()) + " bytes, " +
+                  std::to_string(std::count(loaded.begin(), loaded.end(), 'B')) + " of them 'B'";
+    }
+    kill(saver, SIGKILL);
+    waitpid(saver, nullptr, 0);
+    EXPECT_EQ(torn, 0) << "of " << loads << " loads, the last torn one " << example;
+}
+
+// A program that keeps the state file locked for good (a backup tool gone
+// wrong) delays a load no longer than a save would wait for its turn: the
+// game still starts, with the state as it is.
+TEST_F(StateFile, LoadPastALockKeptForGoodReadsTheStateAsItIs) {
+    folder.Write(".briskostate", "highscores");
+    const int held = open(".briskostate", O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const pid_t loader = fork();
+    if (loader == 0) {
+        alarm(10);
+        _exit(host.LoadState().ToUtf8() == "highscores" ? 0 : 1);
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    int status = 0;
+    waitpid(loader, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    close(held);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the state as it is";
+    EXPECT_GT(seconds, 1.0) << "waits as long as a save waits for its turn";
+    EXPECT_LT(seconds, 5.0);
+}
+
+// A file system that keeps no locks (an NFS home without its lock manager)
+// still saves, through the scratch file where that is the way and in place
+// where it is not, and loads what it saved.
+TEST_F(StateFile, WithoutLocksSavesAndLoads) {
+    for (bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "in place" : "scratch file");
+        folder.Write(".briskostate", "old highscores");
+        if (hardLinked) {
+            ASSERT_EQ(link(".briskostate", "backup"), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(stat(".briskostate", &before), 0);
+        KeepNoLocks(true);
+        const int result = host.SaveState(String("new highscores"));
+        const std::string loaded = host.LoadState().ToUtf8();
+        KeepNoLocks(false);
+        struct stat after {};
+        ASSERT_EQ(stat(".briskostate", &after), 0);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(loaded, "new highscores");
+        EXPECT_EQ(after.st_ino == before.st_ino, hardLinked) << "a new file takes the name unless written in place";
+        if (hardLinked) {
+            EXPECT_EQ(folder.Read("backup"), "new highscores");
+            ASSERT_EQ(unlink("backup"), 0);
+        }
+        EXPECT_TRUE(Leftovers(folder).empty());
+    }
 }
 
 // A failing save is told once with its path and reason, and so is the

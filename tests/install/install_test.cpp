@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #include "tests/install/installed_game.h"
+#include "tests/reliability/started_program.h"
 
 namespace install {
 namespace {
@@ -166,6 +168,46 @@ TEST(Install, InstalledGameShowsItsArtAndSavesInTheDataFolder) {
     ASSERT_EQ(InstallInto(prefix).status, 0);
     ExpectTitleAndStateInDataFolder("prefix", prefix + "/bin/vantaroo", home, {"XDG_DATA_HOME="},
                                     home.File(".local/share/vantaroo"));
+}
+
+int GameWindows() {
+    Ran listed = Shell("xdotool search --name '^Vantaroo$' 2>/dev/null | wc -l");
+    return listed.status == 0 ? std::atoi(listed.output.c_str()) : -1;
+}
+
+// One game plays per data folder: the launcher started again with the same
+// one brings the running game forward and ends, also where that game runs
+// in a sandbox (a PID namespace of its own); with another data folder it
+// plays beside it.
+TEST(Install, InstalledGamePlaysOncePerDataFolder) {
+    TempFolder folder, home, start, logs;
+    std::string prefix = folder.File(kPrefix);
+    ASSERT_EQ(InstallInto(prefix).status, 0);
+    const std::string launcher = prefix + "/bin/vantaroo";
+    const auto dataHome = [&](const char* name) {
+        return std::vector<std::string>{"HOME=" + home.path, "XDG_DATA_HOME=" + folder.File(name)};
+    };
+    for (bool sandboxed : {false, true}) {
+        SCOPED_TRACE(sandboxed ? "running in a sandbox" : "running beside");
+        reliability::StartedProgram game({.program = launcher,
+                                          .folder = start.path,
+                                          .output = logs.File("game.txt"),
+                                          .environment = dataHome("data a"),
+                                          .ownPidNamespace = sandboxed});
+        if (game.PidNamespaceRefused()) GTEST_SKIP() << "no PID namespace may be made here";
+        ASSERT_TRUE(e2e::WaitFor(15, [] { return GameWindows() == 1; }));
+        Ran again = Shell("cd " + Quoted(start.path) + " && env HOME=" + Quoted(home.path) +
+                          " XDG_DATA_HOME=" + Quoted(folder.File("data a")) + " " + Quoted(launcher));
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.output, "Vantaroo is already running; brought it to the front.\n");
+        EXPECT_EQ(GameWindows(), 1);
+
+        reliability::StartedProgram beside({.program = launcher,
+                                            .folder = start.path,
+                                            .output = logs.File("beside.txt"),
+                                            .environment = dataHome("data b")});
+        EXPECT_TRUE(e2e::WaitFor(15, [] { return GameWindows() == 2; }));
+    }
 }
 
 }  // namespace

@@ -157,8 +157,14 @@ TEST(KilledSave, ScratchFilesOfOtherPidsAreClearedByTheNextSave) {
                             .output = logs.File("output.txt"),
                             .environment = SlowSaves(logs.File("steps.log"), 0)});
     WaitUntilStarted(program);
-    const auto onlyTheState = [&] { return std::distance(std::filesystem::directory_iterator(folder.path), {}) == 1; };
-    EXPECT_TRUE(LeaveUntil(10, [&] { return Noted(logs, "renamed") && onlyTheState(); })) << logs.Read("steps.log");
+    // The running game's claim on the state has files of its own there.
+    const auto noScratchFile = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+            if (entry.path().extension() == ".new") return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(LeaveUntil(10, [&] { return Noted(logs, "renamed") && noScratchFile(); })) << logs.Read("steps.log");
     EXPECT_EQ(folder.Read(".briskostate"), FirstRunState());
 }
 

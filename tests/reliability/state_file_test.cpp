@@ -111,21 +111,43 @@ TEST(StateFile, WriteThatTakesNoBytesIsToldAsNoRoom) {
     }
 }
 
-// A state file that is no regular file, a FIFO nobody writes into or a link
-// to a device that never ends, holds no state: the game starts into its
-// title as on a first run and leaves it what it is.
+// A state file that is no regular file holds no state: the game starts into
+// its title as on a first run and leaves it what it is. A FIFO nobody
+// writes into or a link to a device that never ends would read as nothing
+// anyway; a FIFO holding a whole state shows that the game does not read it.
 TEST(StateFile, NoRegularFileStartsAsAFirstRun) {
-    for (bool fifo : {true, false}) {
-        const std::string name = fifo ? "fifo" : "dev-zero";
-        SCOPED_TRACE(name);
+    enum class Kind { kEmptyFifo, kFifoHoldingAState, kDevZero };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {
+        {"fifo", Kind::kEmptyFifo},
+        {"fifo-holding-a-state", Kind::kFifoHoldingAState},
+        {"dev-zero", Kind::kDevZero},
+    };
+    for (const auto& setup : cases) {
+        SCOPED_TRACE(setup.name);
         TempFolder folder, logs;
         const std::string state = folder.File(".briskostate");
+        const bool fifo = setup.kind != Kind::kDevZero;
         ASSERT_EQ(fifo ? mkfifo(state.c_str(), 0644) : symlink("/dev/zero", state.c_str()), 0);
+        // Open for reading too, so it neither blocks nor loses what it holds.
+        const int writer = setup.kind == Kind::kFifoHoldingAState ? open(state.c_str(), O_RDWR | O_NONBLOCK) : -1;
+        const std::string whole = FirstRunState();
+        if (writer >= 0) {
+            ASSERT_EQ(write(writer, whole.data(), whole.size()), static_cast<ssize_t>(whole.size()));
+        }
         StartedProgram program({.folder = folder.path, .output = logs.File("output.txt")});
-        EXPECT_TRUE(e2e::NewUser::IsTitle(ShotWhen("state-" + name, 20, e2e::NewUser::IsTitle)));
+        EXPECT_TRUE(e2e::NewUser::IsTitle(ShotWhen(std::string("state-") + setup.name, 20, e2e::NewUser::IsTitle)));
         EXPECT_EQ(program.Output(), "opening openal device\nHighscores Loaded\n");
         EXPECT_EQ(End(program, Ending::kF4), 0);
         EXPECT_TRUE(fifo ? std::filesystem::is_fifo(state) : std::filesystem::is_symlink(state)) << "unchanged";
+        if (writer >= 0) {
+            std::string held(whole.size(), '\0');
+            EXPECT_EQ(read(writer, held.data(), held.size()), static_cast<ssize_t>(whole.size()));
+            EXPECT_EQ(held, whole) << "nothing of it was read";
+            close(writer);
+        }
     }
 }
 
