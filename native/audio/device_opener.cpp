@@ -2,38 +2,40 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
-#include <string>
 #include <system_error>
 #include <thread>
 
-#include "native/audio/device_check.h"
+#include "native/audio/openal_drivers.h"
+#include "native/audio/sound_server_question.h"
 #include "native/audio/worker_threads.h"
 
 namespace {
 
 std::atomic<bool> libraryStarted{false};
 
-gxtkDeviceOpener::Result OpenDevice(bool checkFirst) {
+// A stuck server takes the connection and never answers; the question gives
+// up on it and the next attempt asks again.
+constexpr std::chrono::seconds kQuestionLimit(2);
+
+// OpenAL would use a sound server: its client library is here and the
+// player's drivers include its driver. Else the library starts at once.
+bool ServerExpected() { return DriversMayUseTheServer(ConfiguredDrivers()) && SoundServerClientAvailable(); }
+
+// Until the library has started, an expected server has to answer first. A
+// question stopped as the program ends never starts the library.
+gxtkDeviceOpener::Result OpenDevice(SoundServerQuestion& question, bool askFirst) {
     gxtkDeviceOpener::Result result;
-    bool checked = !libraryStarted.load() && checkFirst;
-    if (checked && !OpensInAFreshLibrary()) return result;
+    bool asked = !libraryStarted.load() && askFirst;
+    if (asked && !question.Answers(kQuestionLimit)) return result;
+    if (question.Stopped()) return result;
     libraryStarted.store(true);
     result.device = OpenAnyDevice();
-    result.serverGoneAsItStarted = checked && !result.device;
+    result.serverGoneAsItStarted = asked && !result.device;
     return result;
 }
 
 }  // namespace
-
-// A list ending in a comma goes on with every other driver.
-bool DriversMayWaitForAServer(const char* named) {
-    if (!named || !*named) return true;
-    std::string drivers = named;
-    return drivers.back() == ',' || drivers.find("pulse") != std::string::npos ||
-           drivers.find("jack") != std::string::npos;
-}
 
 ALCdevice* OpenAnyDevice() {
     ALCdevice* opened = alcOpenDevice(nullptr);
@@ -47,14 +49,15 @@ struct gxtkDeviceOpener::Attempt {
     std::condition_variable finished;
     bool done = false;
     Result result;
+    SoundServerQuestion question;
 };
 
 void gxtkDeviceOpener::Start() {
     auto started = std::make_shared<Attempt>();
-    bool checkFirst = DriversMayWaitForAServer(std::getenv("ALSOFT_DRIVERS"));
+    bool askFirst = !libraryStarted.load() && ServerExpected();
     try {
-        RunOnWorkerThread([started, checkFirst] {
-            Result result = OpenDevice(checkFirst);
+        RunOnWorkerThread([started, askFirst] {
+            Result result = OpenDevice(started->question, askFirst);
             std::lock_guard<std::mutex> lock(started->mutex);
             started->result = result;
             started->done = true;
@@ -80,7 +83,7 @@ gxtkDeviceOpener::Result gxtkDeviceOpener::Take() {
 }
 
 void gxtkDeviceOpener::Abandon() {
-    EndRunningCheck();
+    if (attempt) attempt->question.Stop();
     attempt.reset();
 }
 

@@ -9,12 +9,12 @@
 // slow, stuck or not there never holds up the game, nor its end.
 //
 // OpenAL picks its drivers once, at its first use in a process: started
-// while no sound server answers, it never uses one that comes later. So
-// until the game's own library has started, an attempt first opens a device
-// in a new run of the program, where the library starts afresh, and starts
-// the game's own only once that worked; a check that cannot be made for now
-// counts as a no. Drivers that need no server (ALSOFT_DRIVERS naming only others)
-// skip the check.
+// while no sound server answers, it never uses one that comes later, and
+// where a card opens without a server it takes the card instead. So where
+// a server is to be expected, an attempt first asks the server, and the
+// game's own library starts only once it answered. Where none is to be
+// expected (no client library for it, or drivers named that need none),
+// the library starts at once.
 class gxtkDeviceOpener {
 public:
     gxtkDeviceOpener() = default;
@@ -36,8 +36,8 @@ public:
     // The finished attempt's result; the opener is idle again.
     Result Take();
     // Leaves an attempt to itself, without waiting: the program is ending,
-    // or the device is no longer wanted. A device it opens after all stays
-    // open until the program ends; a child's check is ended at once.
+    // or the device is no longer wanted. A question to the server ends at
+    // once; a device it opens after all stays open until the program ends.
     void Abandon();
 
     // True once the game's own library has been started.
@@ -47,10 +47,6 @@ private:
     struct Attempt;
     std::shared_ptr<Attempt> attempt;
 };
-
-// Whether OpenAL, given `drivers` as ALSOFT_DRIVERS (null when unset), may
-// use a driver that waits for a sound server: PulseAudio's or JACK's.
-bool DriversMayWaitForAServer(const char* drivers);
 
 // The default device, or another under the names other platforms' OpenAL
 // gives its devices.

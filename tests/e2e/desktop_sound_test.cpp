@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <thread>
 
@@ -21,6 +26,23 @@ using Kind = SoundServer::Kind;
 
 // The jump sound is far louder than this; silence is 0.
 constexpr int kHeard = 1000;
+
+// The processes whose parent is `parent`.
+int ChildrenOf(pid_t parent) {
+    int children = 0;
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", unreadable)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::size_t nameEnd = std::getline(stat, line) ? line.rfind(')') : std::string::npos;
+        if (nameEnd == std::string::npos) continue;
+        std::istringstream fields(line.substr(nameEnd + 1));
+        char state = 0;
+        pid_t parentOfEntry = 0;
+        if (fields >> state >> parentOfEntry && parentOfEntry == parent) ++children;
+    }
+    return children;
+}
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -99,6 +121,17 @@ protected:
         return seconds;
     }
 
+    // The most processes the program had started at once, watched for
+    // `milliseconds`.
+    int MostChildrenWithin(int milliseconds) const {
+        int most = 0;
+        for (auto end = Clock::now() + std::chrono::milliseconds(milliseconds); Clock::now() < end;) {
+            most = std::max(most, ChildrenOf(program->Pid()));
+            RealProgram::Wait(10);
+        }
+        return most;
+    }
+
     std::string Errors() const { return folder.Read("errors.txt"); }
 
     std::string Launcher(const std::string& script) const {
@@ -173,23 +206,45 @@ TEST_P(DesktopSound, ComesBackAfterTheServerRestartsAndSaysLittleMeanwhile) {
     EXPECT_NE(Errors().find("sound is back"), std::string::npos) << Errors();
 }
 
-TEST_P(DesktopSound, SoundComesWithAServerThatStartsLate) {
-    StartProgram();
-    StartLevel();
-    RealProgram::Wait(2000);
+// Whatever drivers the player leaves OpenAL, the game waits for the server
+// without starting a process, and never takes the card that a server
+// starting later needs: an ALSA whose default opens without the server is
+// left alone while the server is to be expected.
+TEST_P(DesktopSound, SoundComesWithAServerThatStartsLateWhateverTheDrivers) {
+    std::string home = folder.File("home");
+    std::filesystem::create_directory(home);
+    folder.Write("home/.asoundrc", "pcm.!default { type null }\n");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"no drivers named", {"ALSOFT_DRIVERS"}},
+        {"the server's driver named", {}},
+        {"exclusions and the rest", {"ALSOFT_DRIVERS=-oss,"}},
+        {"ALSA opens without a server", {"ALSOFT_DRIVERS", "HOME=" + home}},
+    };
+    for (const auto& [drivers, environment] : cases) {
+        SCOPED_TRACE(drivers);
+        server.Kill();
+        StartProgram(environment);
+        StartLevel();
+        EXPECT_EQ(MostChildrenWithin(2000), 0) << "processes started while no server answered";
 
-    StartServer();
-    Clock::time_point started = Clock::now();
-    EXPECT_TRUE(WaitFor(5, [&] { return server.StreamNumber() >= 0; }))
-        << "no stream after the server started";
-    EXPECT_LT(SecondsSince(started), 2.5);
-    ExpectHeardOn("speakers", "once the server is there");
+        StartServer();
+        Clock::time_point started = Clock::now();
+        EXPECT_TRUE(WaitFor(5, [&] { return server.StreamNumber() >= 0; })) << "no stream after the server started";
+        EXPECT_LT(SecondsSince(started), 2.5);
+        ExpectHeardOn("speakers", "once the server is there");
+    }
 }
 
+// Quits at moments spread over the program's questions to a server that is
+// not there, and to one that is stuck.
 TEST_P(DesktopSound, QuittingNeverWaitsForAStuckServer) {
-    server.StartStuck();
-    Launch();
-    EXPECT_LT(SecondsToQuit(), 1) << "stuck from the start, quit as the window shows";
+    for (int quit = 0; quit < 10; ++quit) {
+        if (quit == 5) server.StartStuck();
+        Launch();
+        ASSERT_TRUE(WaitFor(15, [] { return RealProgram::Send("") == 0; }));
+        RealProgram::Wait(quit * 337 % 1500);
+        EXPECT_LT(SecondsToQuit(), 1) << "quit " << quit << (quit < 5 ? " with no server" : " with a stuck one");
+    }
 
     StartServer();
     StartProgram();
@@ -208,33 +263,18 @@ TEST_P(DesktopSound, QuittingNeverWaitsForAStuckServer) {
 }
 
 // A launcher may leave the child signal ignored or start the program
-// through the dynamic loader, and a check of the sound server may find no
-// process to spare for a while: none of these keeps the sound away.
-TEST_P(DesktopSound, SoundWhateverTheLauncherAndTheProcessLimit) {
+// through the dynamic loader: neither keeps the sound away.
+TEST_P(DesktopSound, SoundWhateverTheLauncher) {
     StartServer();
     StartProgram({}, Launcher("#!/usr/bin/perl\n$SIG{CHLD} = 'IGNORE';\nexec '" PROGRAM "';\n"));
     StartLevel();
     ExpectHeardOn("speakers", "started with the child signal ignored");
     EXPECT_LT(SecondsToQuit(), 1);
 
-    // The program's own link then names the loader, and no check can be
-    // made: the game's own library opens the device.
     StartProgram({}, Launcher("#!/bin/sh\nexec /lib64/ld-linux-x86-64.so.2 '" PROGRAM "'\n"));
     EXPECT_TRUE(WaitFor(3, [&] { return server.StreamNumber() >= 0; }))
         << "no stream when started through the dynamic loader";
     EXPECT_LT(SecondsToQuit(), 1);
-
-    server.Kill();
-    // The address sanitizer's runtime, in a sanitized build, lets the
-    // preloaded library come before it.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    std::string options = std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0";
-    StartProgram({"LD_PRELOAD=" FAILING_SPAWN, "FAILING_SPAWNS=3", "ASAN_OPTIONS=" + options});
-    StartLevel();
-    RealProgram::Wait(1500);
-    StartServer();
-    EXPECT_TRUE(WaitFor(5, [&] { return server.StreamNumber() >= 0; })) << "no stream after failed checks";
-    ExpectHeardOn("speakers", "after checks that found no process to spare");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DesktopSound, ::testing::Values(Kind::kPulseAudio, Kind::kPipeWire),

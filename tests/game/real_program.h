@@ -21,7 +21,8 @@ class RealProgram {
 public:
     // Starts the program with `folder` as its working folder (where it keeps
     // its state file); what it prints goes to "output.txt" there. Each
-    // "NAME=value" of `environment` is set for the program alone. What it
+    // "NAME=value" of `environment` is set for the program alone, and a bare
+    // "NAME" is left out of its environment. What it
     // says on standard error goes to "errors.txt". `program` is the built
     // program or a copy of it.
     explicit RealProgram(const std::string& folder, const std::vector<std::string>& environment = {},
@@ -30,7 +31,10 @@ public:
         if (pid == 0) {
             for (const std::string& setting : environment) {
                 std::size_t equals = setting.find('=');
-                if (equals == std::string::npos) _exit(124);
+                if (equals == std::string::npos) {
+                    unsetenv(setting.c_str());
+                    continue;
+                }
                 setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
             }
             LeaveOutExitLeakCheck();
