@@ -80,8 +80,10 @@ void CarryHeldInput() {
     for (int button = 0; button < kButtons; ++button) carriedButtons[button] = heldButtons[button];
 }
 
-void OnKey(GLFWwindow*, int key3, int, int action, int) {
-    // A key held through the making of this window is still the same press.
+void OnKey(GLFWwindow*, int key3, int scancode, int action, int) {
+    NoteScancode(key3, scancode);
+    // A key held through the making of this window, or found down as the
+    // focus came back, is no new press.
     if (action == GLFW_PRESS && IsCarriedKey(key3)) action = GLFW_REPEAT;
     int key = CodeOfKeyEvent(key3, action);
     if (action == GLFW_REPEAT && !keyRepeat) return;
@@ -113,10 +115,16 @@ void OnWindowSize(GLFWwindow*, int width, int height) {
 }
 
 // GLFW lets go of the keys and buttons it knows of as the focus goes; those
-// carried from the last window go with them.
+// carried from the last window go with them. Keys still or already down as
+// it comes back stay up for the game until they are pressed anew.
 void OnWindowFocus(GLFWwindow*, int focused) {
     windowFocused = focused == GLFW_TRUE;
-    if (!windowFocused) LetGoOfCarriedInput(DeviceHold());
+    if (!windowFocused) {
+        LetGoOfCarriedInput(DeviceHold());
+        return;
+    }
+    DeviceHold hold = ReadDeviceHold();
+    CarryKeysDown([&hold](int key3) { return HoldsKey(hold, key3); });
 }
 
 // 2.7 closes the window only when the callback agrees; the window stays

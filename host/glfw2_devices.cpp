@@ -24,7 +24,7 @@ DeviceHold ReadDeviceHold() {
 
 // On X11 a key's scancode is its keycode, the bit that XQueryKeymap sets.
 bool HoldsKey(const DeviceHold& hold, int key3) {
-    int keycode = glfwGetKeyScancode(key3);
+    int keycode = ScancodeOf(key3);
     if (!hold.known || keycode < 0 || keycode >= 256) return false;
     return (hold.keys[keycode / 8] >> (keycode % 8)) & 1;
 }

@@ -17,6 +17,13 @@ int CodeOfKeyEvent(int key3, int action);
 // still the one it was pressed with.
 void CarryHeldKeys();
 bool IsCarriedKey(int key3);
+// Keys found down as the focus comes back are carried the same way: the
+// player pressed them elsewhere, and their repeats are no new press.
+void CarryKeysDown(const std::function<bool(int key3)>& down);
+
+// The scancode of a key as its events bring it, else as GLFW names it.
+void NoteScancode(int key3, int scancode);
+int ScancodeOf(int key3);
 
 // Reports as let go each carried key that is no longer down.
 void LetGoOfCarriedKeys(const std::function<bool(int key3)>& stillDown, KeyFun report);

@@ -84,8 +84,16 @@ KeyTable NoKeysHeld() {
 
 // The code each held key was pressed with.
 KeyTable heldCodes = NoKeysHeld();
-// Keys held as the last window closed: the new window knows nothing of them.
+// Keys held as the last window closed or as the focus came back: the window
+// knows nothing of them.
 std::array<bool, GLFW_KEY_LAST + 1> carriedKeys{};
+// The scancode each key came with last. A few keys come with another than
+// the one GLFW names for them (the keypad's decimal point, AltGr).
+std::array<int, GLFW_KEY_LAST + 1> keyScancodes = [] {
+    std::array<int, GLFW_KEY_LAST + 1> none;
+    none.fill(-1);
+    return none;
+}();
 
 bool IsGlfw3Key(int key3) { return key3 >= 0 && key3 <= GLFW_KEY_LAST; }
 
@@ -112,7 +120,22 @@ void CarryHeldKeys() {
     for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) carriedKeys[key3] = heldCodes[key3] != KEY_UNKNOWN;
 }
 
+void CarryKeysDown(const std::function<bool(int key3)>& down) {
+    for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) {
+        if (down(key3)) carriedKeys[key3] = true;
+    }
+}
+
 bool IsCarriedKey(int key3) { return IsGlfw3Key(key3) && carriedKeys[key3]; }
+
+void NoteScancode(int key3, int scancode) {
+    if (IsGlfw3Key(key3)) keyScancodes[key3] = scancode;
+}
+
+int ScancodeOf(int key3) {
+    if (!IsGlfw3Key(key3)) return -1;
+    return keyScancodes[key3] >= 0 ? keyScancodes[key3] : glfwGetKeyScancode(key3);
+}
 
 void LetGoOfCarriedKeys(const std::function<bool(int key3)>& stillDown, KeyFun report) {
     for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) {

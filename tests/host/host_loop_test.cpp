@@ -200,6 +200,9 @@ TEST_F(HostLoop, AKeyOrButtonHeldThroughANewWindowIsOnePressUntilLetGo) {
     const Case cases[] = {
         {"a key held on into X's key repeat", "xdotool keydown b", "xdotool keyup b", 90, {1, 66}, {2, 66}},
         {"a key let go before it repeats", "xdotool keydown b", "xdotool keyup b", 5, {1, 66}, {2, 66}},
+        // Its keycode is not the one GLFW names for it.
+        {"the keypad's decimal point", "xdotool keydown KP_Decimal", "xdotool keyup KP_Decimal", 30, {1, 110},
+         {2, 110}},
         {"a button let go outside the new window",
          "xdotool search --name Vantaroo mousemove --window %1 30 40 mousedown 1", "xdotool mousemove 0 0 mouseup 1",
          10, {4, 0}, {5, 0}},
@@ -212,7 +215,7 @@ TEST_F(HostLoop, AKeyOrButtonHeldThroughANewWindowIsOnePressUntilLetGo) {
         std::size_t eventsBeforeLetGo = 0;
         auto record = [&] {
             for (const auto& key : recorder->keys) {
-                if (key.second == 66) events.push_back({key.first, key.second});
+                if (key.second == c.down[1] && key.first != 3) events.push_back({key.first, key.second});
             }
             for (const auto& button : recorder->mouse) {
                 if (button[0] != 6) events.push_back({button[0], button[1]});
@@ -239,6 +242,38 @@ TEST_F(HostLoop, AKeyOrButtonHeldThroughANewWindowIsOnePressUntilLetGo) {
         EXPECT_EQ(events.back(), c.up) << c.name << ": let go only when let go";
         EXPECT_EQ(std::count(events.begin(), events.begin() + eventsBeforeLetGo, c.up), 0) << c.name;
     }
+}
+
+// A key held while the focus goes and comes back is let go as the focus goes
+// and stays up until it is pressed anew: X's key repeat on the return is no
+// new press.
+TEST_F(HostLoop, AKeyHeldThroughAFocusLossIsNoNewPressOnTheReturn) {
+    host.SetUpdateRate(60);
+    GLFWwindow* other = nullptr;
+    int resumedAt = -1;
+    recorder->onRender = [&](int turn) {
+        GLFWwindow* own = glfwGetCurrentContext();
+        if (turn == 3) {
+            ASSERT_EQ(std::system("xdotool keydown b"), 0);
+        }
+        if (turn == 10) {
+            glfwWindowHint(GLFW_FOCUSED, GLFW_TRUE);
+            other = glfwCreateWindow(100, 100, "other", nullptr, nullptr);
+            glfwMakeContextCurrent(own);
+            glfwFocusWindow(other);
+        }
+        if (host.Suspended()) glfwFocusWindow(own);
+        if (resumedAt < 0 && recorder->lifecycle.back() == "resume") resumedAt = turn;
+        if (resumedAt >= 0 && turn == resumedAt + 60) {
+            ASSERT_EQ(std::system("xdotool keyup b"), 0);
+        }
+        if (resumedAt >= 0 && turn == resumedAt + 70) recorder->Finish();
+    };
+    host.Run();
+    glfwDestroyWindow(other);
+    ASSERT_GE(resumedAt, 0);
+    EXPECT_EQ(std::count(recorder->keys.begin(), recorder->keys.end(), std::make_pair(1, 66)), 1) << "pressed once";
+    EXPECT_EQ(std::count(recorder->keys.begin(), recorder->keys.end(), std::make_pair(2, 66)), 1) << "let go once";
 }
 
 // A size the window library refuses still leaves the player a window, of
