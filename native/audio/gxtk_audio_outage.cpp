@@ -49,7 +49,7 @@ ALCdevice* gxtkAudio::TakeAttempt() {
     gxtkDeviceOpener::Result result = opener.Take();
     if (gxtkDeviceOpener::LibraryStarted()) RestoreEnvironmentAfterOpenAL();
     if (result.serverGoneAsItStarted) {
-        Tell("the sound server went away as sound started; start the game again for sound");
+        Tell("the sound server went away as sound started; sound may stay away until the game starts again");
     }
     return result.device;
 }

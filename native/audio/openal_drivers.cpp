@@ -1,5 +1,6 @@
 #include "native/audio/openal_drivers.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,7 +23,7 @@ std::string Variable(const char* name) {
 }
 
 // The `drivers` setting of one file's general part, written before any
-// section or under [general]; false when the file sets none.
+// section or under [general] in any case; false when the file sets none.
 bool DriversOfFile(const std::string& path, std::string* drivers) {
     std::ifstream file(path);
     std::string line;
@@ -31,13 +32,14 @@ bool DriversOfFile(const std::string& path, std::string* drivers) {
     while (std::getline(file, line)) {
         line = Trimmed(line.substr(0, line.find('#')));
         if (!line.empty() && line.front() == '[') {
-            general = line == "[general]";
+            general = strcasecmp(line.c_str(), "[general]") == 0;
             continue;
         }
         std::size_t equals = line.find('=');
         if (!general || equals == std::string::npos || Trimmed(line.substr(0, equals)) != "drivers") continue;
         std::string value = Trimmed(line.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+        if (quoted) value = value.substr(1, value.size() - 2);
         *drivers = value;
         found = true;
     }

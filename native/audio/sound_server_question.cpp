@@ -1,12 +1,39 @@
 #include "native/audio/sound_server_question.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <pulse/context.h>
 #include <pulse/mainloop.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace {
+
+std::atomic<bool> askedBefore{false};
+
+bool IsSocket(const std::string& path) {
+    struct stat status;
+    return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// Where a server of this user, or the machine's, takes clients.
+std::string UserSocket() {
+    if (const char* runtime = std::getenv("PULSE_RUNTIME_PATH")) return std::string(runtime) + "/native";
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) return std::string(runtime) + "/pulse/native";
+    return "";
+}
+
+// Each question reads the player's client configuration afresh and repeats
+// whatever the library has to say of it. So after the first, the library
+// is asked again only once a server's socket is there, or where the player
+// names the server.
+bool WorthAsking() {
+    if (!askedBefore.exchange(true) || std::getenv("PULSE_SERVER")) return true;
+    return IsSocket(UserSocket()) || IsSocket("/run/pulse/native");
+}
 
 // The client library, loaded at run time so that a machine without it plays
 // through OpenAL's other drivers.
@@ -80,7 +107,7 @@ bool SoundServerClientAvailable() { return Client().loaded; }
 
 bool SoundServerQuestion::Answers(std::chrono::milliseconds limit) {
     const PulseClient& client = Client();
-    if (!client.loaded) return false;
+    if (!client.loaded || !WorthAsking()) return false;
     auto end = std::chrono::steady_clock::now() + limit;
     pa_mainloop* loop = client.mainloopNew();
     if (!loop) return false;

@@ -12,7 +12,9 @@ struct pa_mainloop;
 class SoundServerQuestion {
 public:
     // False when no server answers within `limit`, when the question is
-    // stopped, or when the client library is not on the machine.
+    // stopped, or when the client library is not on the machine. After the
+    // first question, one is put to the library only while a server's
+    // socket is there or the player names the server.
     bool Answers(std::chrono::milliseconds limit);
     // Ends the question at once from any thread, and any it is asked later.
     void Stop();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,8 @@ TEST_F(ConfiguredDriversTest, TheLastFileThatNamesDriversWinsAndTheVariableOverA
     EXPECT_EQ(ConfiguredDrivers(), "wave") << "a comment and another section name none";
     folder.Write("home/.config/alsoft.conf", "drivers = \"-oss\"  # all but one\n");
     EXPECT_EQ(ConfiguredDrivers(), "-oss") << "the player's file";
+    folder.Write("home/.config/alsoft.conf", "[General]\ndrivers = 'jack'\n");
+    EXPECT_EQ(ConfiguredDrivers(), "jack") << "the section's name in any case, a value in single quotes";
     setenv("ALSOFT_CONF", folder.Write("own.conf", "[general]\n drivers=alsa,\n").c_str(), 1);
     EXPECT_EQ(ConfiguredDrivers(), "alsa,") << "ALSOFT_CONF";
     setenv("ALSOFT_DRIVERS", "pulse", 1);
@@ -144,6 +147,28 @@ TEST_F(SoundServerQuestionTest, AStopEndsAQuestionAtOnceAndEveryLaterOne) {
     asked = Clock::now();
     EXPECT_FALSE(question.Answers(milliseconds(10000)));
     EXPECT_LT(SecondsSince(asked), 1);
+}
+
+// The library repeats what it has to say of a broken client configuration
+// at every question: after the first, it is asked only once a server's
+// socket is there.
+TEST_F(SoundServerQuestionTest, AskedAgainOnlyOnceAServersSocketIsThere) {
+    unsetenv("PULSE_SERVER");
+    setenv("PULSE_CLIENTCONFIG", folder.Write("client.conf", "autospawn no\n").c_str(), 1);
+    setenv("PULSE_RUNTIME_PATH", folder.path.c_str(), 1);
+    SoundServerQuestion question;
+    testing::internal::CaptureStderr();
+    for (int asked = 0; asked < 5; ++asked) EXPECT_FALSE(question.Answers(milliseconds(400)));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 2) << said;
+
+    StuckServer stuck(folder.File("native"));
+    ASSERT_TRUE(stuck.listening);
+    Clock::time_point asked = Clock::now();
+    EXPECT_FALSE(question.Answers(milliseconds(400)));
+    EXPECT_GT(SecondsSince(asked), 0.3) << "the socket is there: the library is asked";
+    unsetenv("PULSE_CLIENTCONFIG");
+    unsetenv("PULSE_RUNTIME_PATH");
 }
 
 // An attempt left while it asks a stuck server, as the program ends, never
