@@ -57,6 +57,14 @@ Asked Answer(int connection, int milliseconds) {
     return got == 0 || errno == ECONNRESET ? Asked::kNobody : Asked::kNotAnswering;
 }
 
+// An asker never writes: a connection with something to read has been
+// closed by an asker that stopped waiting, while the game was stopped or
+// stuck.
+bool AskerGone(int connection) {
+    pollfd closed{connection, POLLIN | POLLRDHUP, 0};
+    return poll(&closed, 1, 0) != 0;
+}
+
 void Reply(int connection) {
     send(connection, &kCameForward, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     close(connection);
@@ -108,7 +116,8 @@ Asked AskToComeForward(int milliseconds) {
     if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         int error = errno;
         close(connection);
-        return error == EAGAIN ? Asked::kNotAnswering : Asked::kNobody;
+        if (error == EAGAIN) return Asked::kNotAnswering;
+        return error == EACCES || error == EPERM ? Asked::kUnreachable : Asked::kNobody;
     }
     Asked asked = Answer(connection, milliseconds);
     close(connection);
@@ -148,9 +157,19 @@ void AnswerSecondStarts(const std::function<void()>& comeForward) {
         asking.swap(waiting.connections);
         anyWaiting = false;
     }
-    if (asking.empty()) return;
-    comeForward();
-    for (int connection : asking) Reply(connection);
+    bool anyoneAsking = false;
+    for (int& connection : asking) {
+        if (!AskerGone(connection)) {
+            anyoneAsking = true;
+            continue;
+        }
+        close(connection);
+        connection = -1;
+    }
+    if (anyoneAsking) comeForward();
+    for (int connection : asking) {
+        if (connection >= 0) Reply(connection);
+    }
 }
 
 void StopListening() {

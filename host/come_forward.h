@@ -10,6 +10,7 @@ enum class Asked {
     kCameForward,
     kNotAnswering,  // within the time given
     kNobody,        // listens in the working folder, or the game has ended
+    kUnreachable,   // the game's socket may not be used by this start
 };
 
 // Asks the game holding the state in the working folder.

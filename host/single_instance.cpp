@@ -31,7 +31,8 @@ void EndAlone() {
 
 // A game that holds the claim but is not listening yet, or has just stopped
 // on its way out, is asked again until the time is up; one that has ended
-// leaves the claim to this start.
+// leaves the claim to this start. One that never listens (its socket's name
+// taken) or whose socket this start may not use cannot be reached.
 int StartAlone(std::FILE* errors) {
     Claim claim = ClaimState();
     const auto end = std::chrono::steady_clock::now() + kAnswerTime;
@@ -41,8 +42,12 @@ int StartAlone(std::FILE* errors) {
             std::fputs("Vantaroo is already running; brought it to the front.\n", errors);
             return 0;
         }
-        if (asked == Asked::kNotAnswering || MillisecondsUntil(end) == 0) {
+        if (asked == Asked::kNotAnswering) {
             std::fputs("Vantaroo is already running but not answering.\n", errors);
+            return 1;
+        }
+        if (asked == Asked::kUnreachable || MillisecondsUntil(end) == 0) {
+            std::fputs("Vantaroo is already running, but this start cannot reach it.\n", errors);
             return 1;
         }
         usleep(kPauseMicroseconds);

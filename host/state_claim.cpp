@@ -14,6 +14,11 @@ namespace {
 constexpr const char* kLockFile = ".vantaroo.lock";
 
 int heldLock = -1;
+bool heldOnFolder = false;
+
+// Another kind of file under the lock file's name (a folder, a link) says
+// nothing of the file system's locks: the state's folder itself is locked.
+bool NameTakenByAnotherKind(int error) { return error == EISDIR || error == ELOOP || error == ENXIO; }
 
 // Where the lock file cannot be made (a read-only folder) one left there
 // can still be locked for reading.
@@ -40,6 +45,8 @@ Claim ClaimState() {
     constexpr int kTries = 10;
     for (int tries = 0; tries < kTries; ++tries) {
         int descriptor = OpenLockFile();
+        bool onFolder = descriptor < 0 && NameTakenByAnotherKind(errno);
+        if (onFolder) descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor < 0) return Claim::kUnsure;
         if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             int error = errno;
@@ -47,8 +54,9 @@ Claim ClaimState() {
             errno = error;
             return error == EWOULDBLOCK ? Claim::kHeldElsewhere : Claim::kUnsure;
         }
-        if (StillNamed(descriptor)) {
+        if (onFolder || StillNamed(descriptor)) {
             heldLock = descriptor;
+            heldOnFolder = onFolder;
             return Claim::kHeld;
         }
         close(descriptor);
@@ -59,7 +67,7 @@ Claim ClaimState() {
 
 void ReleaseState() {
     if (heldLock < 0) return;
-    if (StillNamed(heldLock)) unlink(kLockFile);
+    if (!heldOnFolder && StillNamed(heldLock)) unlink(kLockFile);
     close(heldLock);
     heldLock = -1;
 }

@@ -228,6 +228,34 @@ TEST(SecondStart, OfAGameThatDoesNotAnswerEndsWithOneUntilTheGameIsGone) {
     EXPECT_EQ(next.told, "");
 }
 
+// A start that gave up on a stopped game leaves nothing for the game to do
+// once it goes on: the player may be busy elsewhere by then.
+TEST(SecondStart, ThatGaveUpBringsNothingForwardOnceTheGameGoesOn) {
+    TempFolder folder, logs;
+    RunningGame game(folder.path);
+    ASSERT_TRUE(game.started);
+    kill(game.pid, SIGSTOP);
+    EXPECT_EQ(StartAloneIn(folder.path, logs).status, 1);
+    kill(game.pid, SIGCONT);
+    usleep(300000);
+    EXPECT_EQ(game.TimesCameForward(), 0);
+    EXPECT_EQ(StartAloneIn(folder.path, logs).status, 0) << "a start that waits still brings it forward";
+    EXPECT_EQ(game.TimesCameForward(), 1);
+}
+
+// A game whose socket's name is taken plays, but no start can reach it: the
+// start says so and ends with 1 rather than play beside it.
+TEST(SecondStart, OfAGameItCannotReachSaysSoAndEndsWithOne) {
+    TempFolder folder, logs;
+    ASSERT_TRUE(std::filesystem::create_directory(folder.File(".vantaroo.socket")));
+    RunningGame game(folder.path);
+    ASSERT_TRUE(game.started);
+    const Start second = StartAloneIn(folder.path, logs);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.told, "Vantaroo is already running, but this start cannot reach it.\n");
+    EXPECT_LT(second.seconds, 2.0);
+}
+
 // Held by one process, the claim keeps others in its folder out and lets
 // those in other folders take their own; a game that ends as it should
 // leaves no lock file, one that is killed leaves one nobody holds.
@@ -262,6 +290,43 @@ TEST(StateClaim, IsOnePerFolderAndGoesWithItsHolder) {
               })),
               0);
     EXPECT_FALSE(std::filesystem::exists(first.File(".vantaroo.lock"))) << "released and taken away";
+}
+
+// Another kind of file under the lock file's name says nothing of the file
+// system's locks: the claim is still one per folder.
+TEST(StateClaim, IsOnePerFolderWhateverTakesTheLockFilesName) {
+    const struct {
+        const char* kind;
+        std::function<void(const TempFolder&)> make;
+    } kinds[] = {
+        {"a folder", [](const TempFolder& f) { std::filesystem::create_directory(f.File(".vantaroo.lock")); }},
+        {"a dangling link",
+         [](const TempFolder& f) { std::filesystem::create_symlink(f.File("gone"), f.File(".vantaroo.lock")); }},
+        {"a link to a file",
+         [](const TempFolder& f) { std::filesystem::create_symlink(f.Write("file", ""), f.File(".vantaroo.lock")); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        TempFolder folder;
+        kind.make(folder);
+        int claimed[2];
+        ASSERT_EQ(pipe(claimed), 0);
+        pid_t holder = StartIn(folder.path, [&] {
+            char byte = ClaimState() == Claim::kHeld ? 'y' : 'n';
+            (void)!write(claimed[1], &byte, 1);
+            pause();
+            return 0;
+        });
+        char byte = 0;
+        EXPECT_EQ(read(claimed[0], &byte, 1), 1);
+        EXPECT_EQ(byte, 'y');
+        EXPECT_EQ(ClaimIn(folder.path), static_cast<int>(Claim::kHeldElsewhere));
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        close(claimed[0]);
+        close(claimed[1]);
+        EXPECT_EQ(ClaimIn(folder.path), static_cast<int>(Claim::kHeld)) << "goes with its holder";
+    }
 }
 
 // A lock file left in a folder the player may not write (a shared game
