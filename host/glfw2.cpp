@@ -115,16 +115,17 @@ void OnWindowSize(GLFWwindow*, int width, int height) {
 }
 
 // GLFW lets go of the keys and buttons it knows of as the focus goes; those
-// carried from the last window go with them. Keys still or already down as
-// it comes back stay up for the game until they are pressed anew.
+// carried from the last window go with them. Keys held then and still down
+// as it comes back stay up for the game until they are pressed anew.
 void OnWindowFocus(GLFWwindow*, int focused) {
     windowFocused = focused == GLFW_TRUE;
     if (!windowFocused) {
+        NoteKeysHeldAsFocusGoes();
         LetGoOfCarriedInput(DeviceHold());
         return;
     }
     DeviceHold hold = ReadDeviceHold();
-    CarryKeysDown([&hold](int key3) { return HoldsKey(hold, key3); });
+    CarryKeysStillDownAsFocusReturns([&hold](int key3) { return HoldsKey(hold, key3); });
 }
 
 // 2.7 closes the window only when the callback agrees; the window stays

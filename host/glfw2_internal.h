@@ -17,9 +17,11 @@ int CodeOfKeyEvent(int key3, int action);
 // still the one it was pressed with.
 void CarryHeldKeys();
 bool IsCarriedKey(int key3);
-// Keys found down as the focus comes back are carried the same way: the
-// player pressed them elsewhere, and their repeats are no new press.
-void CarryKeysDown(const std::function<bool(int key3)>& down);
+// A key held as the focus goes and still down as it comes back is carried
+// the same way: its repeats are no new press. A key pressed as the focus
+// comes back is one, though the focus's event comes before it.
+void NoteKeysHeldAsFocusGoes();
+void CarryKeysStillDownAsFocusReturns(const std::function<bool(int key3)>& down);
 
 // The scancode of a key as its events bring it, else as GLFW names it.
 void NoteScancode(int key3, int scancode);

@@ -87,6 +87,8 @@ KeyTable heldCodes = NoKeysHeld();
 // Keys held as the last window closed or as the focus came back: the window
 // knows nothing of them.
 std::array<bool, GLFW_KEY_LAST + 1> carriedKeys{};
+// Keys held as the focus went.
+std::array<bool, GLFW_KEY_LAST + 1> keysHeldAway{};
 // The scancode each key came with last. A few keys come with another than
 // the one GLFW names for them (the keypad's decimal point, AltGr).
 std::array<int, GLFW_KEY_LAST + 1> keyScancodes = [] {
@@ -120,9 +122,14 @@ void CarryHeldKeys() {
     for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) carriedKeys[key3] = heldCodes[key3] != KEY_UNKNOWN;
 }
 
-void CarryKeysDown(const std::function<bool(int key3)>& down) {
+void NoteKeysHeldAsFocusGoes() {
+    for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) keysHeldAway[key3] = heldCodes[key3] != KEY_UNKNOWN;
+}
+
+void CarryKeysStillDownAsFocusReturns(const std::function<bool(int key3)>& down) {
     for (int key3 = 0; key3 <= GLFW_KEY_LAST; ++key3) {
-        if (down(key3)) carriedKeys[key3] = true;
+        if (keysHeldAway[key3] && down(key3)) carriedKeys[key3] = true;
+        keysHeldAway[key3] = false;
     }
 }
 

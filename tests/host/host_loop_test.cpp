@@ -246,11 +246,13 @@ TEST_F(HostLoop, AKeyOrButtonHeldThroughANewWindowIsOnePressUntilLetGo) {
 
 // A key held while the focus goes and comes back is let go as the focus goes
 // and stays up until it is pressed anew: X's key repeat on the return is no
-// new press.
+// new press. A key pressed as the focus comes back, before the window hears
+// of the focus, is one.
 TEST_F(HostLoop, AKeyHeldThroughAFocusLossIsNoNewPressOnTheReturn) {
     host.SetUpdateRate(60);
     GLFWwindow* other = nullptr;
     int resumedAt = -1;
+    bool pressedOnReturn = false;
     recorder->onRender = [&](int turn) {
         GLFWwindow* own = glfwGetCurrentContext();
         if (turn == 3) {
@@ -262,10 +264,16 @@ TEST_F(HostLoop, AKeyHeldThroughAFocusLossIsNoNewPressOnTheReturn) {
             glfwMakeContextCurrent(own);
             glfwFocusWindow(other);
         }
-        if (host.Suspended()) glfwFocusWindow(own);
+        if (host.Suspended()) {
+            glfwFocusWindow(own);
+            if (!pressedOnReturn) {
+                ASSERT_EQ(std::system("xdotool keydown c"), 0);
+            }
+            pressedOnReturn = true;
+        }
         if (resumedAt < 0 && recorder->lifecycle.back() == "resume") resumedAt = turn;
         if (resumedAt >= 0 && turn == resumedAt + 60) {
-            ASSERT_EQ(std::system("xdotool keyup b"), 0);
+            ASSERT_EQ(std::system("xdotool keyup b keyup c"), 0);
         }
         if (resumedAt >= 0 && turn == resumedAt + 70) recorder->Finish();
     };
@@ -274,6 +282,7 @@ TEST_F(HostLoop, AKeyHeldThroughAFocusLossIsNoNewPressOnTheReturn) {
     ASSERT_GE(resumedAt, 0);
     EXPECT_EQ(std::count(recorder->keys.begin(), recorder->keys.end(), std::make_pair(1, 66)), 1) << "pressed once";
     EXPECT_EQ(std::count(recorder->keys.begin(), recorder->keys.end(), std::make_pair(2, 66)), 1) << "let go once";
+    EXPECT_GE(std::count(recorder->keys.begin(), recorder->keys.end(), std::make_pair(1, 67)), 1) << "pressed on the return";
 }
 
 // A size the window library refuses still leaves the player a window, of
