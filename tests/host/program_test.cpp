@@ -20,15 +20,19 @@
 #include <X11/Xutil.h>
 
 #include "../support/x11_windows.h"
+#include "tests/host/temp_folder.h"
 
 namespace {
 
-// Starts the real program without the given standard streams, as a shell's
-// ">&-" leaves it.
+// Starts the real program in a folder of its own, where it keeps its state
+// and claims it, without the given standard streams, as a shell's ">&-"
+// leaves it.
 pid_t StartProgram(const std::vector<int>& closedStreams = {}) {
+    static const TempFolder folder;
     pid_t program = fork();
     if (program == 0) {
         LeaveOutExitLeakCheck();
+        if (chdir(folder.path.c_str()) != 0) _exit(126);
         for (int stream : closedStreams) close(stream);
         execl(PROGRAM, PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
