@@ -256,6 +256,39 @@ TEST(SecondStart, OfAGameItCannotReachSaysSoAndEndsWithOne) {
     EXPECT_LT(second.seconds, 2.0);
 }
 
+// A process in `folder` that takes the claim, as the player where asked,
+// and holds it until it is killed.
+class ClaimHolder {
+public:
+    explicit ClaimHolder(const std::string& folder, bool asPlayer = false) {
+        int claimed[2];
+        if (pipe(claimed) != 0) return;
+        pid = StartIn(folder, [&] {
+            char byte = (!asPlayer || BecomePlayer()) && ClaimState() == Claim::kHeld ? 'y' : 'n';
+            (void)!write(claimed[1], &byte, 1);
+            pause();
+            return 0;
+        });
+        char byte = 0;
+        holds = read(claimed[0], &byte, 1) == 1 && byte == 'y';
+        close(claimed[0]);
+        close(claimed[1]);
+    }
+    ~ClaimHolder() { Kill(); }
+
+    void Kill() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+
+    bool holds = false;
+
+private:
+    pid_t pid = 0;
+};
+
 // Held by one process, the claim keeps others in its folder out and lets
 // those in other folders take their own; a game that ends as it should
 // leaves no lock file, one that is killed leaves one nobody holds.
@@ -263,23 +296,11 @@ TEST(StateClaim, IsOnePerFolderAndGoesWithItsHolder) {
     TempFolder first, second;
     const auto held = static_cast<int>(Claim::kHeld);
     const auto heldElsewhere = static_cast<int>(Claim::kHeldElsewhere);
-    int claimed[2];
-    ASSERT_EQ(pipe(claimed), 0);
-    pid_t holder = StartIn(first.path, [&] {
-        char byte = ClaimState() == Claim::kHeld ? 'y' : 'n';
-        (void)!write(claimed[1], &byte, 1);
-        pause();
-        return 0;
-    });
-    char byte = 0;
-    ASSERT_EQ(read(claimed[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
+    ClaimHolder holder(first.path);
+    ASSERT_TRUE(holder.holds);
     EXPECT_EQ(ClaimIn(first.path), heldElsewhere);
     EXPECT_EQ(ClaimIn(second.path), held);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(claimed[0]);
-    close(claimed[1]);
+    holder.Kill();
     EXPECT_TRUE(std::filesystem::exists(first.File(".vantaroo.lock"))) << "left by the killed holder";
     EXPECT_EQ(ClaimIn(first.path), held) << "the file nobody holds is taken over";
 
@@ -309,22 +330,10 @@ TEST(StateClaim, IsOnePerFolderWhateverTakesTheLockFilesName) {
         SCOPED_TRACE(kind.kind);
         TempFolder folder;
         kind.make(folder);
-        int claimed[2];
-        ASSERT_EQ(pipe(claimed), 0);
-        pid_t holder = StartIn(folder.path, [&] {
-            char byte = ClaimState() == Claim::kHeld ? 'y' : 'n';
-            (void)!write(claimed[1], &byte, 1);
-            pause();
-            return 0;
-        });
-        char byte = 0;
-        EXPECT_EQ(read(claimed[0], &byte, 1), 1);
-        EXPECT_EQ(byte, 'y');
+        ClaimHolder holder(folder.path);
+        EXPECT_TRUE(holder.holds);
         EXPECT_EQ(ClaimIn(folder.path), static_cast<int>(Claim::kHeldElsewhere));
-        kill(holder, SIGKILL);
-        waitpid(holder, nullptr, 0);
-        close(claimed[0]);
-        close(claimed[1]);
+        holder.Kill();
         EXPECT_EQ(ClaimIn(folder.path), static_cast<int>(Claim::kHeld)) << "goes with its holder";
     }
 }
@@ -337,23 +346,11 @@ TEST(StateClaim, InAReadOnlyFolderIsTakenOnTheLockFileLeftThere) {
     for (const std::string& path : {folder.path, lock}) ASSERT_TRUE(GiveToPlayer(path));
     ASSERT_EQ(chmod(lock.c_str(), 0444), 0);
     ASSERT_EQ(chmod(folder.path.c_str(), 0555), 0);
-    int claimed[2];
-    ASSERT_EQ(pipe(claimed), 0);
-    pid_t holder = StartIn(folder.path, [&] {
-        char byte = BecomePlayer() && ClaimState() == Claim::kHeld ? 'y' : 'n';
-        (void)!write(claimed[1], &byte, 1);
-        pause();
-        return 0;
-    });
-    char byte = 0;
-    EXPECT_EQ(read(claimed[0], &byte, 1), 1);
-    EXPECT_EQ(byte, 'y');
+    ClaimHolder holder(folder.path, true);
+    EXPECT_TRUE(holder.holds);
     EXPECT_EQ(ExitOf(StartIn(folder.path, [] { return BecomePlayer() ? static_cast<int>(ClaimState()) : -1; })),
               static_cast<int>(Claim::kHeldElsewhere));
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(claimed[0]);
-    close(claimed[1]);
+    holder.Kill();
     chmod(folder.path.c_str(), 0755);
 }
 
