@@ -225,9 +225,11 @@ TEST_P(DesktopSound, SoundComesWithAServerThatStartsLateWhateverTheDrivers) {
         server.Kill();
         StartProgram(environment);
         StartLevel();
+        if (HasFatalFailure()) return;
         EXPECT_EQ(MostChildrenWithin(2000), 0) << "processes started while no server answered";
 
         StartServer();
+        if (IsSkipped()) return;
         Clock::time_point started = Clock::now();
         EXPECT_TRUE(WaitFor(5, [&] { return server.StreamNumber() >= 0; })) << "no stream after the server started";
         EXPECT_LT(SecondsSince(started), 2.5);
